@@ -1,0 +1,18 @@
+#include "app/BalanceApplication.h"
+#include "app/BalanceEntry.h"
+#include "app/QtPrompts.h"
+#include "device/CQorLogCtrl.h"
+#include "platform/AppFolders.h"
+#include "platform/SingleInstanceLock.h"
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    BalanceApplication app(argc, argv);
+    SetPrompts(std::make_unique<QtPrompts>());
+    SingleInstanceLock lock(AppFolders::runtimeFolder());
+    const int code = RunBalance(app, lock, QCoreApplication::arguments());
+    DestroyLogCtrl();  // writes "communication.log"
+    return code;
+}
