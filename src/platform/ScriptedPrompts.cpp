@@ -18,7 +18,7 @@ std::optional<QString> ScriptedPrompts::nextText(const QString& caption, const Q
     shown_.push_back({PromptKind::Question, caption, label, PromptButtons::OkCancel});
     if (texts_.empty())
         return std::nullopt;
-    auto text = texts_.front();
+    std::optional<QString> text = std::move(texts_.front());
     texts_.pop_front();
     return text;
 }
