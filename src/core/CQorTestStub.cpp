@@ -1,0 +1,5 @@
+#include "core/CQorTestStub.h"
+
+#include "core/CQorBProtocol.h"
+
+template class CQorTestStub<CQorBProtocol>;
