@@ -1,0 +1,5 @@
+#include "database/CaQorDatabase.h"
+
+CaQorDatabase::CaQorDatabase(QByteArray name) : name_(std::move(name)) {}
+
+CaQorDatabase::~CaQorDatabase() = default;
