@@ -2,6 +2,7 @@
 #include "app/BalanceEntry.h"
 #include "app/QtPrompts.h"
 #include "device/CQorLogCtrl.h"
+#include "device/CQorPlatform.h"
 #include "platform/AppFolders.h"
 #include "platform/SingleInstanceLock.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
 {
     BalanceApplication app(argc, argv);
     SetPrompts(std::make_unique<QtPrompts>());
+    if (QCoreApplication::arguments().contains(QStringLiteral("--simulated-platform")))
+        UseSimulatedPlatform();
     SingleInstanceLock lock(AppFolders::runtimeFolder());
     const int code = RunBalance(app, lock, QCoreApplication::arguments());
     DestroyLogCtrl();  // writes "communication.log"
