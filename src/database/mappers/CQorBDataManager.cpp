@@ -722,10 +722,9 @@ bool CQorBDataManager::UpdateProtocolPerformance(CQorBPerformance& performance)
     return performanceCtrl_ && performanceCtrl_->Update(&performance);
 }
 
-bool CQorBDataManager::DeleteTestRows(const CQorBTest& test)
+bool CQorBDataManager::DeleteTestRows(CQorBTest& test)
 {
-    return resultCtrl_->DeleteForTest(&test) && testPerformanceCtrl_->DeleteForTest(&test)
-           && testCtrl_->Delete(const_cast<CQorBTest*>(&test));
+    return resultCtrl_->DeleteForTest(&test) && testPerformanceCtrl_->DeleteForTest(&test) && testCtrl_->Delete(&test);
 }
 
 bool CQorBDataManager::DeleteProtocolTestRows(const CQorBProtocol& protocol, std::vector<int>& deleted)
@@ -734,7 +733,7 @@ bool CQorBDataManager::DeleteProtocolTestRows(const CQorBProtocol& protocol, std
         for (const TestStub& header : list) {
             if (!UsesProtocol(header, &protocol, protocol.GetID()))
                 continue;
-            const CQorBTest test(header);
+            CQorBTest test(header);
             if (!DeleteTestRows(test))
                 return false;
             deleted.push_back(header.GetID());
@@ -852,7 +851,7 @@ bool CQorBDataManager::DeleteTest(TestStub& header)
         return false;
     // The header is usually the cached one, which goes away below.
     const TestStub deleted = header;
-    const CQorBTest test(deleted);
+    CQorBTest test(deleted);
     BalanceWriteScope scope(*GetDatabase());
     if (!scope.IsActive() || !DeleteTestRows(test) || !scope.Commit())
         return false;

@@ -48,10 +48,10 @@ class QorDBEventListener;
 // is removed (a delete here or a change event), the cache is rebuilt by Initialize, or the manager
 // goes. Every store writes the database first and changes the cache only when the write succeeded.
 //
-// Main thread only, with one exception: a worker thread may take the snapshots (copies) that
-// the Snapshot... operations hand out on the main thread before it starts, and read test data
-// through its own database connection. The First/Next walks share one cursor per kind; starting
-// a walk, or an operation that changes that cache, ends the walk in progress.
+// Main thread only. A worker thread gets what it walks as a copy (the Snapshot... operations,
+// called on the main thread before it starts) and reads test data through its own connection and
+// mappers, never through this object. The First/Next walks share one cursor per kind; starting a
+// walk, or an operation that changes that cache, ends the walk in progress.
 class CQorBDataManager : public CBaseQorDataManager {
 public:
     using TrainingList = CQorBTrainingDataCtrl::TrainingList;
@@ -247,7 +247,7 @@ private:
     template <typename Loader>
     int ForEachPerson(Loader&& load);
 
-    bool DeleteTestRows(const CQorBTest& test);
+    bool DeleteTestRows(CQorBTest& test);
     bool DeleteProtocolTestRows(const CQorBProtocol& protocol, std::vector<int>& deleted);
     void ForgetTests(const std::vector<int>& ids);
     void EraseTestOf(CQorPerson* person, int id);

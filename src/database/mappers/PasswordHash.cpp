@@ -1,6 +1,7 @@
 #include "database/mappers/PasswordHash.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QStringList>
 
 #include <openssl/crypto.h>
@@ -50,16 +51,16 @@ QByteArray Derive(const QString& password, const QByteArray& salt, int iteration
     return ok == 1 ? out : QByteArray();
 }
 
-// Equal-length buffers are compared with OpenSSL's constant-time compare; a length difference
-// still walks the longer buffer so that the time does not tell where the texts part.
-bool SameBytes(const QByteArray& a, const QByteArray& b)
+// Compares two 32-byte values in time that does not depend on where they differ.
+bool SameDigest(const QByteArray& a, const QByteArray& b)
 {
-    if (a.size() != b.size()) {
-        const QByteArray& longer = a.size() > b.size() ? a : b;
-        (void)CRYPTO_memcmp(longer.constData(), longer.constData(), static_cast<size_t>(longer.size()));
-        return false;
-    }
-    return CRYPTO_memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size())) == 0;
+    return a.size() == kHashBytes && b.size() == kHashBytes &&
+           CRYPTO_memcmp(a.constData(), b.constData(), static_cast<size_t>(kHashBytes)) == 0;
+}
+
+QByteArray Digest(const QString& text)
+{
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
 }
 
 }  // namespace
@@ -89,9 +90,10 @@ bool Verify(const QString& password, const QString& stored)
     ParsedHash parsed;
     if (Parse(stored, parsed)) {
         const QByteArray hash = Derive(password, parsed.salt, parsed.iterations);
-        return !hash.isEmpty() && SameBytes(hash, parsed.hash);
+        return SameDigest(hash, parsed.hash);
     }
-    return SameBytes(password.toUtf8(), stored.toUtf8());
+    // A clear text of older software: comparing digests keeps the time independent of the texts.
+    return SameDigest(Digest(password), Digest(stored));
 }
 
 }  // namespace PasswordHash

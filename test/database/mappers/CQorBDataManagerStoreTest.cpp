@@ -199,7 +199,7 @@ TEST_F(DataManagerStoreTest, PersonWithRowsInAnotherProgramsTableIsKept)
     ASSERT_TRUE(Exec("CREATE TABLE OtherTests (ID integer, PersonID integer)"));
     ASSERT_TRUE(db_->Execute(
         QStringLiteral("INSERT INTO OtherTests VALUES (1, %1)").arg(anna_->GetID()).toUtf8().constData()));
-    ASSERT_TRUE(Exec("INSERT INTO TestReferences VALUES (99, 'Other Program', 'OtherTests', 1.0)"));
+    ASSERT_TRUE(Exec("INSERT INTO TestReferences (ID, Software, TableName, Created) VALUES (99, 'Other Program', 'OtherTests', 1.0)"));
     prompts_->clear();
     EXPECT_FALSE(manager_->DeletePerson(anna_));
     const QStringList texts = prompts_->shownTexts();
