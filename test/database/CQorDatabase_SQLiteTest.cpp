@@ -203,11 +203,14 @@ TEST(CQorDatabase_SQLite, RekeyKeepsTheConnectionsChangeCounters)
     auto db = OpenTestDatabase(dir.file("c.s3db"));
     ASSERT_TRUE(ExecSql(*db, "CREATE TABLE Groups(ID integer primary key not null, Name text);"));
     ASSERT_EQ(db->InstallChangeCounter("Groups"), 0);
+    ASSERT_EQ(db->InstallChangeLog("Groups"), 0);
     ASSERT_TRUE(db->Rekey(kStandardKey.constData(), int(kStandardKey.size())));
     ASSERT_TRUE(ExecSql(*db, "INSERT INTO Groups VALUES (1, 'a');"));
     int n = -1;
     db->ReadChangeCounter(n);
     EXPECT_EQ(n, 1);
+    // The persistent change-log triggers travel with the rewritten file.
+    EXPECT_EQ(QueryInt(*db, "SELECT COUNT(*) FROM Change_Log WHERE TableID = 1 AND Event = 'I'"), 1);
 }
 
 TEST(CQorDatabase_SQLite, ChangeCounterCountsEveryRowOnceAndStaysInTheFile)

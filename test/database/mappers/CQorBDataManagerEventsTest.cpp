@@ -91,7 +91,8 @@ TEST_F(DataManagerEventsTest, TestMovedToAnotherPersonFollowsIt)
 TEST_F(DataManagerEventsTest, RenamedTestKeepsItsCachedNameUntilReload)
 {
     TestStub* test = StoreTest(anna_, protocol_, QStringLiteral("Old"));
-    ASSERT_TRUE(OtherProgramRuns(QStringLiteral("UPDATE BalanceTests SET TestName = 'New' WHERE ID = %1").arg(test->GetID())));
+    ASSERT_TRUE(
+        OtherProgramRuns(QStringLiteral("UPDATE BalanceTests SET TestName = 'New' WHERE ID = %1").arg(test->GetID())));
     ProcessEvents();
     EXPECT_EQ(test->GetTestName(), QStringLiteral("Old"));
     EXPECT_EQ(observer_.calls, QStringList{QStringLiteral("testChanged %1").arg(test->GetID())});

@@ -67,7 +67,8 @@ TEST_F(DataManagerInitTest, TableReferencedByAnotherProgramIsNotRegisteredAgain)
 {
     ASSERT_TRUE(Exec("CREATE TABLE TestReferences (ID integer primary key, Software varchar(50), "
                      "TableName varchar(50), Created double)"));
-    ASSERT_TRUE(Exec("INSERT INTO TestReferences (ID, Software, TableName, Created) VALUES (1, 'Other Program', 'BalanceTests', 1.0)"));
+    ASSERT_TRUE(Exec("INSERT INTO TestReferences (ID, Software, TableName, Created) "
+                     "VALUES (1, 'Other Program', 'BalanceTests', 1.0)"));
     Start();
     EXPECT_EQ(Count("TestReferences", QStringLiteral("TableName = 'BalanceTests'")), 1);
     EXPECT_EQ(Count("TestReferences"), 5);

@@ -19,9 +19,10 @@ protected:
     // or a broken file would.
     void BreakInsertsInto(const QString& table)
     {
-        const QString broken = table == QLatin1String("BalanceTests")
-                                   ? QStringLiteral("NEW.TestName = 'Broken'")
-                                   : QStringLiteral("(SELECT TestName FROM BalanceTests WHERE ID = NEW.TestID) = 'Broken'");
+        const QString broken =
+            table == QLatin1String("BalanceTests")
+                ? QStringLiteral("NEW.TestName = 'Broken'")
+                : QStringLiteral("(SELECT TestName FROM BalanceTests WHERE ID = NEW.TestID) = 'Broken'");
         ASSERT_TRUE(db_->Execute(QStringLiteral("CREATE TRIGGER break_%1 BEFORE INSERT ON %1 WHEN %2 BEGIN "
                                                 "SELECT RAISE(ABORT, 'injected failure'); END;")
                                      .arg(table, broken)
@@ -199,7 +200,8 @@ TEST_F(DataManagerStoreTest, PersonWithRowsInAnotherProgramsTableIsKept)
     ASSERT_TRUE(Exec("CREATE TABLE OtherTests (ID integer, PersonID integer)"));
     ASSERT_TRUE(db_->Execute(
         QStringLiteral("INSERT INTO OtherTests VALUES (1, %1)").arg(anna_->GetID()).toUtf8().constData()));
-    ASSERT_TRUE(Exec("INSERT INTO TestReferences (ID, Software, TableName, Created) VALUES (99, 'Other Program', 'OtherTests', 1.0)"));
+    ASSERT_TRUE(Exec("INSERT INTO TestReferences (ID, Software, TableName, Created) "
+                     "VALUES (99, 'Other Program', 'OtherTests', 1.0)"));
     prompts_->clear();
     EXPECT_FALSE(manager_->DeletePerson(anna_));
     const QStringList texts = prompts_->shownTexts();

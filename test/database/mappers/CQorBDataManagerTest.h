@@ -104,8 +104,8 @@ protected:
 
     int Count(const char* table, const QString& where = QString())
     {
-        return QueryInt(QStringLiteral("SELECT COUNT(*) FROM %1%2")
-                            .arg(QString::fromLatin1(table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+        const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+        return QueryInt(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(QString::fromLatin1(table), filter));
     }
 
     void ProcessEvents() { DatabaseEvents::Instance().ProcessEvents(); }
