@@ -11,6 +11,7 @@
 int main(int argc, char** argv)
 {
     BalanceApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(BALANCE_VERSION));
     SetPrompts(std::make_unique<QtPrompts>());
     if (QCoreApplication::arguments().contains(QStringLiteral("--simulated-platform")))
         UseSimulatedPlatform();
