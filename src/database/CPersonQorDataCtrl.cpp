@@ -2,6 +2,12 @@
 
 #include <unordered_map>
 
+// Every column in stored order, named so that rows read the same whatever order another program
+// created them in.
+#define PERSON_COLUMNS                                                                                          \
+    "ID, LastName, FirstName, StreetAddress, PostCode, Town, Country, Phone, EMail, GroupID, Sex, DateOfBirth, " \
+    "Height, Weight, Created, AdditionalInfo, CustomID"
+
 namespace {
 
 const char kCreateSql[] =
@@ -9,10 +15,6 @@ const char kCreateSql[] =
     "StreetAddress varchar(50), PostCode varchar(50), Town varchar(50), Country varchar(50), Phone varchar(50), "
     "EMail varchar(50), GroupID integer, Sex varchar(1), DateOfBirth double, Height integer, Weight integer, "
     "Created double, AdditionalInfo text, CustomID varchar(50));";
-
-#define PERSON_COLUMNS                                                                                          \
-    "ID, LastName, FirstName, StreetAddress, PostCode, Town, Country, Phone, EMail, GroupID, Sex, DateOfBirth, " \
-    "Height, Weight, Created, AdditionalInfo, CustomID"
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include "database/mappers/PasswordHash.h"
 #include "platform/Prompts.h"
 
+#include <sqlcipher/sqlite3.h>
+
 const char CQorBUsersDataCtrl::kTableName[] = "BalanceUsers";
 const char CQorBUsersDataCtrl::kCreateTable[] =
     "CREATE TABLE BalanceUsers ( ID integer primary key not null, UserName varchar(75), UserPassword varchar(75), "
@@ -17,8 +19,8 @@ namespace {
 const char kInsert[] =
     "INSERT INTO BalanceUsers (UserName, UserPassword, AutomaticLogin, AccessLevel, LastLogin, ID) "
     "VALUES (?, ?, ?, ?, ?, ?)";
-const char kUpdateAdministrator[] =
-    "UPDATE BalanceUsers SET UserName = ?, UserPassword = ?, AutomaticLogin = ? WHERE (UserName = 'Administrator')";
+const char kUpdateByID[] =
+    "UPDATE BalanceUsers SET UserName = ?, UserPassword = ?, AutomaticLogin = ? WHERE (ID = ?)";
 const char kSelectByName[] =
     "SELECT ID, UserName, UserPassword, AccessLevel, LastLogin, AutomaticLogin FROM BalanceUsers "
     "WHERE (UserName = ?)";
@@ -107,18 +109,21 @@ bool CQorBUsersDataCtrl::Insert(User* user)
     return true;
 }
 
-bool CQorBUsersDataCtrl::UpdateAdministrator(User* user)
+bool CQorBUsersDataCtrl::UpdateByID(int id, User* user)
 {
     if (!user || !db_)
         return false;
     const QString stored = StoredForm(user->UserPassword);
     if (stored.isEmpty())
         return false;
-    QorStatement statement(db_->GetHandle(), kUpdateAdministrator);
+    QorStatement statement(db_->GetHandle(), kUpdateByID);
     if (!statement || !statement.BindText(1, user->UserName) || !statement.BindText(2, stored) ||
-        !statement.BindInt(3, user->AutomaticLogin ? 1 : 0))
+        !statement.BindInt(3, user->AutomaticLogin ? 1 : 0) || !statement.BindInt(4, id))
         return Fail(statement.Error());
-    return RunWrite(statement);
+    if (!RunWrite(statement))
+        return false;
+    // A missing row is no error of the engine, but the account was not saved: say so.
+    return sqlite3_changes(db_->GetHandle()) > 0;
 }
 
 bool CQorBUsersDataCtrl::FindByName(const QString& name, User* user)
