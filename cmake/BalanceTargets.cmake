@@ -18,11 +18,11 @@ function(balance_compile_options target)
 endfunction()
 
 # balance_subsystem(<target> <folder under src> [QT <Qt modules>] [DEPS <targets>] [DEFINES <definitions>]
-#                   [EXCLUDE <file names>])
+#                   [OPTIONS <private compile options>] [EXCLUDE <file names>])
 # One static library per subsystem folder, made of every .cpp in it. A folder without sources
 # still gives a target (an interface library), so that later folders can link it already.
 function(balance_subsystem target folder)
-  cmake_parse_arguments(ARG "" "" "QT;DEPS;DEFINES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "QT;DEPS;DEFINES;OPTIONS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${BALANCE_SRC_DIR}/${folder}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${BALANCE_SRC_DIR}/${folder}/*.h)
   foreach(name IN LISTS ARG_EXCLUDE)
@@ -37,6 +37,7 @@ function(balance_subsystem target folder)
     target_include_directories(${target} PUBLIC ${BALANCE_SRC_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${qt_targets} Threads::Threads)
     target_compile_definitions(${target} PUBLIC ${ARG_DEFINES})
+    target_compile_options(${target} PRIVATE ${ARG_OPTIONS})
     target_precompile_headers(${target} PRIVATE ${BALANCE_SRC_DIR}/platform/pch.h)
     balance_compile_options(${target})
   else()
