@@ -659,10 +659,8 @@ bool CQorBDataManager::GetFirstUser(User& user)
 
 bool CQorBDataManager::UpdateAdministrator(User& user)
 {
-    if (!usersCtrl_ || !usersCtrl_->UpdateAdministrator(&user))
-        return false;
-    // A row renamed earlier is no longer found: that save changed nothing and must say so.
-    return sqlite3_changes(GetDatabase()->GetHandle()) > 0;
+    // The account is found by its ID, so a renamed administrator still receives later changes.
+    return usersCtrl_ && usersCtrl_->UpdateByID(CQorBUsersDataCtrl::kAdministratorID, &user);
 }
 
 // --- Protocols ----------------------------------------------------------------------------------

@@ -24,19 +24,32 @@ const char kCountForProtocol[] = "SELECT COUNT(*) FROM BalanceTests WHERE Protoc
 // Loading the tests of every person looks the table up by person once per person.
 const char kPersonIndex[] = "CREATE INDEX IF NOT EXISTS BalanceTests_PersonID ON BalanceTests (PersonID);";
 
-// The header fields of one row; PersonID only when `withPersonID` (a person's own list takes it
-// from the person). The protocol link points at the cached protocol of the row's ProtocolID.
-void ReadStub(const QorStatement& st, TestStub& stub, ProtocolCache& protocols, bool withPersonID)
+// The cached protocol that a row's ProtocolID names, or null when the cache has none. A test is
+// never linked to a made-up protocol: a blank entry would turn up among the real protocols.
+CQorBProtocol* CachedProtocol(const QorStatement& st, ProtocolCache& protocols)
 {
+    const auto found = protocols.find(st.ColumnInt(2));
+    return found == protocols.end() ? nullptr : &found->second;
+}
+
+// The header fields of one row; PersonID only when `withPersonID` (a person's own list takes it
+// from the person). The protocol link is the cached protocol of the row's ProtocolID; false, with
+// the stub half filled, when the cache has no such protocol.
+bool ReadStub(const QorStatement& st, TestStub& stub, ProtocolCache& protocols, bool withPersonID)
+{
+    CQorBProtocol* protocol = CachedProtocol(st, protocols);
+    if (!protocol)
+        return false;
     stub.SetID(st.ColumnInt(0));
     if (withPersonID)
         stub.SetPersonID(st.ColumnInt(1));
-    stub.SetProtocol(&protocols[st.ColumnInt(2)]);
+    stub.SetProtocol(protocol);
     stub.SetName(st.ColumnText(3));
     stub.SetCreated(st.ColumnDouble(4));
     stub.SetInfo(st.ColumnText(5));
     stub.SetSupervisor(st.ColumnText(6));
     stub.SetSensorCount(st.ColumnInt(7));
+    return true;
 }
 
 }  // namespace
@@ -100,8 +113,8 @@ bool CQorBTestDataCtrl::LoadForPerson(CQorPerson* person, ProtocolCache& protoco
     TestStubList loaded;
     while (statement.Next()) {
         TestStub stub(person);
-        ReadStub(statement, stub, protocols, false);
-        loaded.push_back(stub);
+        if (ReadStub(statement, stub, protocols, false))
+            loaded.push_back(stub);
     }
     if (statement.Failed())
         return false;
@@ -117,8 +130,8 @@ std::unique_ptr<TestStub> CQorBTestDataCtrl::LoadByID(int id, ProtocolCache& pro
         return nullptr;
     std::unique_ptr<TestStub> found;
     while (statement.Next()) {
-        found = std::make_unique<TestStub>();
-        ReadStub(statement, *found, protocols, true);
+        auto stub = std::make_unique<TestStub>();
+        found = ReadStub(statement, *stub, protocols, true) ? std::move(stub) : nullptr;
     }
     return statement.Failed() ? nullptr : std::move(found);
 }

@@ -29,11 +29,13 @@ public:
 
     // Writes the stub's person link into the row's PersonID.
     bool MoveToPerson(TestStub* stub);
-    // Loads the person's tests, each linked to the person and to its protocol in `protocols` (a
-    // missing protocol gets a default entry there). When the person has stored tests, they replace
-    // the person's list in `tests`; otherwise `tests` is left as it was.
+    // Loads the person's tests, each linked to the person and to its protocol in `protocols`. A
+    // test whose protocol is not cached is passed over (and `protocols` never changes). When
+    // tests were loaded, they replace the person's list in `tests`; otherwise `tests` is left as
+    // it was.
     bool LoadForPerson(CQorPerson* person, ProtocolCache& protocols, TestCache& tests);
-    // The test stored under `id`, without a person link; null when there is none.
+    // The test stored under `id`, without a person link; null when there is none or when its
+    // protocol is not cached.
     std::unique_ptr<TestStub> LoadByID(int id, ProtocolCache& protocols);
     // The number of stored tests of the protocol; 0 when the count cannot be read.
     int CountForProtocol(const CQorBProtocol* protocol);

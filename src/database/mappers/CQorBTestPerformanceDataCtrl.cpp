@@ -5,6 +5,8 @@
 #include "database/mappers/MapperSupport.h"
 
 #include <algorithm>
+#include <iterator>
+#include <list>
 
 const char CQorBTestPerformanceDataCtrl::kTableName[] = "BalanceTestPerformances";
 const char CQorBTestPerformanceDataCtrl::kCreateTable[] =
@@ -52,6 +54,13 @@ void ReadSeries(const QorStatement& st, int xColumn, CQorBTestPerformance& perfo
 {
     ReadCoordinate(st.ColumnBlob(xColumn), performance, performance.GetDataX());
     ReadCoordinate(st.ColumnBlob(xColumn + 1), performance, performance.GetDataY());
+}
+
+// The step that `at` stands on, or null at the end. The list is only read here; the link is
+// non-const because a loaded performance points at its step like any other.
+CQorBPerformance* StepAt(std::list<CQorBPerformance>::const_iterator at, const std::list<CQorBPerformance>& steps)
+{
+    return at == steps.end() ? nullptr : const_cast<CQorBPerformance*>(&*at);
 }
 
 }  // namespace
@@ -130,10 +139,14 @@ bool CQorBTestPerformanceDataCtrl::LoadForTestWithoutSeries(CQorBTest* test)
 
 bool CQorBTestPerformanceDataCtrl::ReadRows(QorStatement& statement, CQorBTest& test, bool withSeries)
 {
-    CQorBProtocol& protocol = *test.GetProtocol();
     // The n-th row follows the protocol's n-th step; without steps of its own only the first row
-    // takes the protocol's first step, if any.
-    CQorBPerformance* step = protocol.GetFirstPerformance();
+    // takes the protocol's first step, if any. The steps are read through the protocol's read-only
+    // view: analysis threads load tests of one shared protocol at once, so its walking cursor must
+    // not move here (and a walk of the caller's stays where it was).
+    const CQorBProtocol& protocol = *test.GetProtocol();
+    const std::list<CQorBPerformance>& steps = protocol.GetPerformances();
+    auto step = steps.begin();
+    const bool pairsEveryRow = protocol.GetHasBPerfs();
     while (statement.Next()) {
         CQorBTestPerformance row;
         row.SetExecuteNumber(statement.ColumnInt(ExecuteNumber));
@@ -142,8 +155,8 @@ bool CQorBTestPerformanceDataCtrl::ReadRows(QorStatement& statement, CQorBTest& 
         row.SetLeftDistribution(float(statement.ColumnDouble(Left)));
         row.SetRightDistribution(float(statement.ColumnDouble(Right)));
         row.SetStatus(statement.ColumnInt(Status));
-        row.SetProtocolPerformance(step);
-        step = protocol.GetHasBPerfs() ? protocol.GetNextPerformance() : nullptr;
+        row.SetProtocolPerformance(StepAt(step, steps));
+        step = (pairsEveryRow && step != steps.end()) ? std::next(step) : steps.end();
         if (!withSeries) {
             test.AddPerformance(row);
             continue;

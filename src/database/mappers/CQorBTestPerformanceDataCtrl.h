@@ -30,7 +30,8 @@ public:
 
     // Appends every stored performance of the test with all fields and series. The n-th row is
     // paired with the protocol's n-th step when the protocol has steps. A test without a protocol
-    // is refused.
+    // is refused. The protocol's steps are only read (its walking cursor does not move), so threads
+    // with mappers of their own may load tests of one protocol at the same time.
     bool LoadForTest(CQorBTest* test);
     // The same without the three series and the start time: the light load of a comparison.
     bool LoadForTestWithoutSeries(CQorBTest* test);

@@ -31,7 +31,7 @@ public:
     bool Insert(User* user);
     // Writes name, password and automatic-login flag into the row with this ID (the record's own
     // ID is not used). False when no row has the ID, so that a save that changed nothing is not
-    // taken for one that did; the record's password becomes nothing but what is stored.
+    // taken for one that did. A clear password is stored as its hash, as in Insert.
     bool UpdateByID(int id, User* user);
     // The last row with exactly this name (case-sensitive), into `user`; false when none.
     bool FindByName(const QString& name, User* user);

@@ -71,6 +71,18 @@ TEST_F(DataManagerEventsTest, TestOfAPersonNotCachedIsIgnored)
     EXPECT_TRUE(observer_.calls.isEmpty());
 }
 
+TEST_F(DataManagerEventsTest, TestOfAProtocolNotCachedIsIgnored)
+{
+    const std::size_t protocols = manager_->GetProtocolCache().size();
+    ASSERT_TRUE(OtherProgramRuns(QStringLiteral("INSERT INTO BalanceTests (ID, PersonID, ProtocolID, TestName) "
+                                                "VALUES (78, %1, 999, 'No protocol')")
+                                     .arg(bert_->GetID())));
+    ProcessEvents();
+    EXPECT_EQ(manager_->FindTestByID(78), nullptr);
+    EXPECT_EQ(manager_->GetProtocolCache().size(), protocols);
+    EXPECT_TRUE(observer_.calls.isEmpty());
+}
+
 TEST_F(DataManagerEventsTest, TestMovedToAnotherPersonFollowsIt)
 {
     StoreTest(anna_, protocol_, QStringLiteral("Bert's first"));

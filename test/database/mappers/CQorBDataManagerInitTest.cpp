@@ -162,4 +162,28 @@ TEST_F(DataManagerInitTest, ReinitialisationRebuildsCachesAndForgetsReplacedPers
     EXPECT_FALSE(manager.HasDizziness(reloaded));
 }
 
+TEST_F(DataManagerInitTest, ATestWhoseProtocolIsGoneIsNotLoadedAndAddsNoProtocol)
+{
+    CQorBDataManager& manager = Start();
+    CQorPerson* person = AddPerson(AddGroup(QStringLiteral("G")), QStringLiteral("Virtanen"));
+    CQorBProtocol* protocol = AddProtocol(QStringLiteral("P"));
+    const int protocolID = protocol->GetID();
+    ASSERT_NE(StoreTest(person, protocol, QStringLiteral("Kept")), nullptr);
+    ASSERT_TRUE(Exec(QStringLiteral("INSERT INTO BalanceTests (ID, PersonID, ProtocolID, TestName) VALUES "
+                                    "(90, %1, 4242, 'Lost protocol')")
+                         .arg(person->GetID())
+                         .toUtf8()
+                         .constData()));
+
+    ASSERT_TRUE(manager.Initialize());
+    CQorBProtocol* first = manager.FirstProtocol();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetID(), protocolID);
+    EXPECT_EQ(manager.NextProtocol(), nullptr) << "no blank protocol among the real ones";
+    EXPECT_EQ(manager.FindTestByID(90), nullptr);
+    CQorPerson* reloaded = manager.FirstGroup()->GetFirstPerson();
+    ASSERT_NE(manager.FirstTestOfPerson(reloaded), nullptr);
+    EXPECT_EQ(manager.NextTestOfPerson(), nullptr);
+}
+
 }  // namespace

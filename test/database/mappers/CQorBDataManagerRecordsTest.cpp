@@ -232,14 +232,28 @@ TEST_F(DataManagerRecordsTest, LoginComparesThePasswordExactly)
     EXPECT_NE(QueryInt(QStringLiteral("SELECT LastLogin FROM BalanceUsers")), 1);
 }
 
-TEST_F(DataManagerRecordsTest, SavingARenamedAdministratorAgainReportsThatNothingChanged)
+TEST_F(DataManagerRecordsTest, ARenamedAdministratorStillReceivesLaterSaves)
 {
     User admin;
     ASSERT_TRUE(manager_->GetFirstUser(admin));
     admin.UserName = QStringLiteral("Boss");
     ASSERT_TRUE(manager_->UpdateAdministrator(admin));
     admin.UserPassword = QStringLiteral("new");
+    ASSERT_TRUE(manager_->UpdateAdministrator(admin));
+    EXPECT_TRUE(manager_->CheckLogin(QStringLiteral("Boss"), QStringLiteral("new")));
+
+    User reread;
+    ASSERT_TRUE(manager_->GetFirstUser(reread));
+    EXPECT_EQ(reread.UserName, QStringLiteral("Boss"));
+}
+
+TEST_F(DataManagerRecordsTest, SavingTheAdministratorWithoutItsRowReportsThatNothingChanged)
+{
+    ASSERT_TRUE(Exec("UPDATE BalanceUsers SET ID = 7"));
+    User admin;
+    admin.UserName = QStringLiteral("Administrator");
     EXPECT_FALSE(manager_->UpdateAdministrator(admin));
+    EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM BalanceUsers")), 1);
 }
 
 // --- Trainings, mazes, questionnaires --------------------------------------------------------

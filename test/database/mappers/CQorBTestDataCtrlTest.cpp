@@ -113,14 +113,32 @@ TEST_F(CQorBTestDataCtrlTest, APersonWithoutTestsKeepsWhatTheCacheHeld)
     EXPECT_EQ(cache.count(&other_), 0u);
 }
 
-TEST_F(CQorBTestDataCtrlTest, AnUnknownProtocolGetsADefaultCacheEntry)
+TEST_F(CQorBTestDataCtrlTest, ATestWhoseProtocolIsNotCachedIsRefusedWithoutACacheEntry)
 {
-    ASSERT_TRUE(Exec("INSERT INTO BalanceTests (ID, PersonID, ProtocolID, TestName) VALUES (8, 12, 55, 't')"));
+    ASSERT_TRUE(Exec("INSERT INTO BalanceTests (ID, PersonID, ProtocolID, TestName) VALUES "
+                     "(8, 12, 55, 'orphan'), (9, 12, 3, 'kept'), (10, 12, 55, 'orphan too'), "
+                     "(11, 13, 56, 'only orphan')"));
     TestCache cache;
     ASSERT_TRUE(tests_->LoadForPerson(&person_, protocols_, cache));
-    ASSERT_EQ(protocols_.count(55), 1u);
-    EXPECT_EQ(protocols_.at(55).GetID(), -1);
-    EXPECT_EQ(cache[&person_].front().GetProtocol(), &protocols_.at(55));
+    ASSERT_EQ(cache[&person_].size(), 1u) << "the rest of the person's tests still load";
+    EXPECT_EQ(cache[&person_].front().GetID(), 9);
+    EXPECT_EQ(cache[&person_].front().GetProtocol(), &protocols_.at(3));
+    ASSERT_TRUE(tests_->LoadForPerson(&other_, protocols_, cache));
+    EXPECT_EQ(cache.count(&other_), 0u);
+
+    const struct {
+        int id;
+        bool loads;
+    } lookups[] = {{8, false}, {9, true}, {10, false}, {11, false}};
+    for (const auto& lookup : lookups) {
+        const auto found = tests_->LoadByID(lookup.id, protocols_);
+        EXPECT_EQ(found != nullptr, lookup.loads) << lookup.id;
+        if (found) {
+            EXPECT_EQ(found->GetProtocol(), &protocols_.at(3)) << lookup.id;
+        }
+    }
+    EXPECT_EQ(protocols_.size(), 1u) << "no blank protocol entry was made";
+    EXPECT_TRUE(prompts_->shown().empty());
 }
 
 TEST_F(CQorBTestDataCtrlTest, LoadByIdReadsThePersonIdAndNoLink)

@@ -4,6 +4,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -174,6 +175,56 @@ TEST_F(CQorBTestPerformanceDataCtrlTest, RowsArePairedWithTheProtocolsStepsInOrd
     ASSERT_EQ(withoutSteps.GetPerformanceCount(), 4u);
     EXPECT_EQ(withoutSteps.GetPerformance(0).GetProtocolPerformance(), steps_[0]);
     EXPECT_EQ(withoutSteps.GetPerformance(1).GetProtocolPerformance(), nullptr);
+}
+
+TEST_F(CQorBTestPerformanceDataCtrlTest, LoadingLeavesAWalkOverTheProtocolsStepsWhereItWas)
+{
+    for (int i = 0; i < 3; ++i)
+        Store(i);
+    using Loader = bool (CQorBTestPerformanceDataCtrl::*)(CQorBTest*);
+    const struct {
+        const char* name;
+        Loader load;
+    } loaders[] = {
+        {"full", &CQorBTestPerformanceDataCtrl::LoadForTest},
+        {"light", &CQorBTestPerformanceDataCtrl::LoadForTestWithoutSeries},
+    };
+    for (const auto& loader : loaders) {
+        ASSERT_EQ(protocol_.GetFirstPerformance(), steps_[0]);
+        CQorBTest loaded(static_cast<const CQorTestStub<CQorBProtocol>&>(test_));
+        ASSERT_TRUE((performances_.get()->*loader.load)(&loaded)) << loader.name;
+        ASSERT_EQ(loaded.GetPerformanceCount(), 3u) << loader.name;
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(loaded.GetPerformance(i).GetProtocolPerformance(), steps_[i]) << loader.name << i;
+        EXPECT_EQ(protocol_.GetNextPerformance(), steps_[1]) << loader.name;
+    }
+}
+
+TEST_F(CQorBTestPerformanceDataCtrlTest, ThreadsWithMappersOfTheirOwnLoadTestsOfOneProtocolAtOnce)
+{
+    for (int i = 0; i < 3; ++i)
+        Store(i);
+    constexpr int kThreads = 4;
+    constexpr int kLoadsEach = 40;
+    std::vector<int> wrongPairings(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([this, t, &wrongPairings] {
+            // As an analysis thread does: its own connection and mapper, the shared protocol.
+            std::unique_ptr<CQorDatabase_SQLite> db = OpenDatabase();
+            CQorBTestPerformanceDataCtrl mapper(db.get());
+            for (int n = 0; n < kLoadsEach; ++n) {
+                CQorBTest loaded(static_cast<const CQorTestStub<CQorBProtocol>&>(test_));
+                const bool read = n % 2 ? mapper.LoadForTest(&loaded) : mapper.LoadForTestWithoutSeries(&loaded);
+                bool paired = read && loaded.GetPerformanceCount() == 3;
+                for (std::size_t i = 0; paired && i < 3; ++i)
+                    paired = loaded.GetPerformance(i).GetProtocolPerformance() == steps_[i];
+                wrongPairings[t] += paired ? 0 : 1;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrongPairings, std::vector<int>(kThreads, 0));
 }
 
 TEST_F(CQorBTestPerformanceDataCtrlTest, TheLightLoadReadsStatusIntoAFreshRecordPerRow)

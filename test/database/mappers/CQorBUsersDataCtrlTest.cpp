@@ -151,32 +151,61 @@ TEST_F(CQorBUsersDataCtrlTest, FindByIdWithoutRowLeavesTheUserAsItWas)
     EXPECT_EQ(user.UserName, QStringLiteral("unchanged"));
 }
 
-TEST_F(CQorBUsersDataCtrlTest, UpdateAdministratorHashesANewPasswordAndKeepsAStoredHash)
+TEST_F(CQorBUsersDataCtrlTest, UpdateByIdHashesANewPasswordAndKeepsAStoredHash)
 {
     User admin;
     ASSERT_TRUE(users_->FindByID(QStringLiteral("1"), &admin));
     const QString storedHash = admin.UserPassword;
     admin.AutomaticLogin = false;
-    ASSERT_TRUE(users_->UpdateAdministrator(&admin));
+    ASSERT_TRUE(users_->UpdateByID(CQorBUsersDataCtrl::kAdministratorID, &admin));
     EXPECT_EQ(StoredPassword(1), storedHash);
     EXPECT_EQ(QueryInt(QStringLiteral("SELECT AutomaticLogin FROM BalanceUsers WHERE ID = 1")), 0);
 
     admin.UserPassword = QStringLiteral("Uusi");
-    ASSERT_TRUE(users_->UpdateAdministrator(&admin));
+    ASSERT_TRUE(users_->UpdateByID(CQorBUsersDataCtrl::kAdministratorID, &admin));
     EXPECT_TRUE(PasswordHash::Verify(QStringLiteral("Uusi"), StoredPassword(1)));
     EXPECT_TRUE(users_->CheckLogin(QStringLiteral("Administrator"), QStringLiteral("Uusi")));
 }
 
-TEST_F(CQorBUsersDataCtrlTest, AfterARenameLaterAdministratorUpdatesChangeNothing)
+TEST_F(CQorBUsersDataCtrlTest, UpdateByIdWritesOnlyTheRowWithThatIdAndSaysWhetherOneChanged)
 {
-    User admin;
-    ASSERT_TRUE(users_->FindByID(QStringLiteral("1"), &admin));
-    admin.UserName = QStringLiteral("Chief");
-    ASSERT_TRUE(users_->UpdateAdministrator(&admin));
-    admin.UserPassword = QStringLiteral("new");
-    EXPECT_TRUE(users_->UpdateAdministrator(&admin));
-    EXPECT_TRUE(users_->CheckLogin(QStringLiteral("Chief"), QString()));
+    // A second account that happens to carry the administrator's name must never be touched.
+    InsertClearTextUser(2, "Administrator", "other", 1);
+    const struct {
+        int id;
+        const char* name;
+        const char* password;
+        bool changed;
+    } saves[] = {
+        {CQorBUsersDataCtrl::kAdministratorID, "Chief", "", true},
+        // Renamed once, the row is still found by its ID.
+        {CQorBUsersDataCtrl::kAdministratorID, "Chief", "new", true},
+        {CQorBUsersDataCtrl::kAdministratorID, "Boss", "newer", true},
+        {99, "Ghost", "pw", false},
+    };
+    for (const auto& save : saves) {
+        User user;
+        user.ID = 2;  // The record's own ID does not choose the row.
+        user.UserName = QString::fromUtf8(save.name);
+        user.UserPassword = QString::fromUtf8(save.password);
+        EXPECT_EQ(users_->UpdateByID(save.id, &user), save.changed) << save.id << " " << save.name;
+    }
+    EXPECT_TRUE(users_->CheckLogin(QStringLiteral("Boss"), QStringLiteral("newer")));
     EXPECT_FALSE(users_->CheckLogin(QStringLiteral("Chief"), QStringLiteral("new")));
+    EXPECT_EQ(StoredPassword(2), QStringLiteral("other"));
+    EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM BalanceUsers WHERE UserName = 'Ghost'")), 0);
+    EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM BalanceUsers")), 2);
+    EXPECT_TRUE(prompts_->shown().empty()) << "a missing row is no engine failure";
+}
+
+TEST_F(CQorBUsersDataCtrlTest, UpdateByIdOnAReadOnlyFileFailsWithTheEngineText)
+{
+    MakeReadOnly();
+    User admin;
+    admin.UserName = QStringLiteral("Chief");
+    EXPECT_FALSE(users_->UpdateByID(CQorBUsersDataCtrl::kAdministratorID, &admin));
+    ASSERT_EQ(prompts_->shown().size(), 1u);
+    EXPECT_FALSE(prompts_->shown()[0].text.isEmpty());
 }
 
 TEST_F(CQorBUsersDataCtrlTest, ALoginOnAReadOnlyFileFailsWithTheEngineText)
