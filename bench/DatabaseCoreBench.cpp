@@ -6,24 +6,14 @@
 #include "database/DatabaseEvents.h"
 #include "database/QorTransaction.h"
 
+// The tests' stub manager; the benchmarks' include path does not hold the test folder.
+#include "../test/database/DataManagerTestSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 namespace {
-
-class BenchDataManager : public CBaseQorDataManager {
-public:
-    using CBaseQorDataManager::CBaseQorDataManager;
-    bool DeletePersonTests(CQorPerson*) override { return true; }
-    bool DeletePersonTrainings(CQorPerson*) override { return true; }
-    bool DeletePersonGymDeckLink(CQorPerson*) override { return true; }
-    CQorBSettings* GetSettings() override { return nullptr; }
-    bool Initialize() override { return true; }
-    int CountTests(CQorGroup*, CQorPerson*) override { return 0; }
-    int CountTrainings(CQorGroup*, CQorPerson*) override { return 0; }
-    bool LoadPersonTests(CQorPerson*) override { return true; }
-};
 
 class CountingListener : public DatabaseEventListener {
 public:
@@ -119,7 +109,7 @@ void BM_LoadPersonCache(benchmark::State& state)
         auto db = OpenDatabase(path);
         FillDatabase(*db, 500, 10000);
     }
-    BenchDataManager manager(nullptr, OpenDatabase(path), false);
+    StubDataManager manager(nullptr, OpenDatabase(path), false);
     for (auto _ : state) {
         manager.ReloadGroups();
         benchmark::DoNotOptimize(manager.CountPersons(nullptr));

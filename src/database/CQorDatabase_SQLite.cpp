@@ -13,10 +13,19 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
 namespace {
+
+// The engine's memory statistics take one process-wide lock on every allocation, which serialises the
+// reading threads of a comparison. They must be switched off before the engine starts.
+void ConfigureEngineOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
 
 std::atomic<int> g_tableChangeCount{0};
 
@@ -121,6 +130,7 @@ bool CQorDatabase_SQLite::Open(const QString& path)
 
 bool CQorDatabase_SQLite::OpenConnection()
 {
+    ConfigureEngineOnce();
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path_);
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
