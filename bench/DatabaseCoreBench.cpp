@@ -7,7 +7,7 @@
 #include "database/QorTransaction.h"
 
 // The tests' stub manager; the benchmarks' include path does not hold the test folder.
-#include "../test/database/DataManagerTestSupport.h"
+#include "database/DataManagerTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,15 @@
 #include "core/CQorBSettingsCtrl.h"
 
 #include "core/QorIniFile.h"
+#include "core/SettingsFileSections.h"
 #include "platform/AppFolders.h"
 #include "platform/SecretStore.h"
 
 #include <QtDebug>
 
 namespace {
+
+using namespace SettingsFileSections;
 
 CQorBSettingsCtrl::SettingsFormRunner& formRunner()
 {
@@ -36,9 +39,9 @@ void CQorBSettingsCtrl::LoadProgramFolderSettings()
         return;
     }
     CQorBSettings& settings = GetBSettings();
-    settings.SetDefaultProtocolID(file.ReadInteger(QStringLiteral("Settings"), QStringLiteral("DefaultProtocolID"), 2));
+    settings.SetDefaultProtocolID(file.ReadInteger(kSettings, QStringLiteral("DefaultProtocolID"), 2));
     settings.SetPreparationTestTime(
-        static_cast<std::uint8_t>(file.ReadInteger(QStringLiteral("Settings"), QStringLiteral("PreparationTestTime"), 5)));
+        static_cast<std::uint8_t>(file.ReadInteger(kSettings, QStringLiteral("PreparationTestTime"), 5)));
 }
 
 bool CQorBSettingsCtrl::Reload()
@@ -54,62 +57,55 @@ void CQorBSettingsCtrl::LoadUser()
 void CQorBSettingsCtrl::writeKeys(QorIniFile& file) const
 {
     const CQorBSettings& s = GetBSettings();
-    const QString settings = QStringLiteral("Settings");
-    const QString database = QStringLiteral("Database");
-    const QString color = QStringLiteral("Color");
-    const QString comparison = QStringLiteral("Comparison");
-    const QString sync = QStringLiteral("Sync");
-    const QString reports = QStringLiteral("Reports");
-    const QString gymDeck = QStringLiteral("GymDeck");
 
-    file.WriteString(settings, QStringLiteral("Language"), s.Language);
-    file.WriteString(settings, QStringLiteral("Company"), s.Company);
-    file.WriteString(settings, QStringLiteral("CompanyAddress"), s.CompanyAddress);
-    file.WriteString(settings, QStringLiteral("CompanyPhone"), s.CompanyPhone);
-    file.WriteBool(settings, QStringLiteral("Sounds"), s.Sounds);
-    file.WriteBool(settings, QStringLiteral("Units"), s.Units);
-    file.WriteBool(settings, QStringLiteral("SensorValues"), s.SensorValues);
-    file.WriteString(settings, QStringLiteral("BackupPath"), s.BackupPath);
-    file.WriteString(settings, QStringLiteral("DefaultCountry"), s.DefaultCountry);
-    file.WriteInteger(settings, QStringLiteral("DefaultProtocolID"), s.DefaultProtocolID);
-    file.WriteInteger(settings, QStringLiteral("PreparationTestTime"), s.PreparationTestTime);
-    file.WriteInteger(settings, QStringLiteral("CalibrationWeight"), s.CalibrationWeight);
-    file.WriteString(database, QStringLiteral("Optional Path"), s.DatabasePath);
-    file.WriteBool(settings, QStringLiteral("ParadoxImported"), s.ParadoxImported);
-    file.WriteBool(settings, QStringLiteral("SafeMode"), s.SafeMode);
-    file.WriteInteger(color, QStringLiteral("Posturogram"), static_cast<std::int32_t>(s.PosturogramColor));
-    file.WriteInteger(color, QStringLiteral("Contour"), static_cast<std::int32_t>(s.ContourColor));
-    file.WriteInteger(color, QStringLiteral("Ellipse"), static_cast<std::int32_t>(s.EllipseColor));
-    file.WriteInteger(color, QStringLiteral("Major"), static_cast<std::int32_t>(s.MajorColor));
-    file.WriteInteger(color, QStringLiteral("Minor"), static_cast<std::int32_t>(s.MinorColor));
-    file.WriteInteger(color, QStringLiteral("Reference"), static_cast<std::int32_t>(s.ReferenceColor));
-    file.WriteInteger(QStringLiteral("Records"), QStringLiteral("Tests"), s.TestRecords);
-    file.WriteInteger(QStringLiteral("Records"), QStringLiteral("Trainings"), s.TrainingRecords);
-    file.WriteBool(comparison, QStringLiteral("Age"), s.CompareAge);
-    file.WriteBool(comparison, QStringLiteral("Sex"), s.CompareSex);
-    file.WriteBool(comparison, QStringLiteral("Normative"), s.CompareNormative);
-    file.WriteBool(comparison, QStringLiteral("Own Group"), s.CompareOwnGroup);
-    file.WriteString(comparison, QStringLiteral("Groups"), FormatComparisonGroups(s.ComparisonGroups));
-    file.WriteInteger(comparison, QStringLiteral("MeanLimit"), s.MeanLimit);
-    file.WriteInteger(comparison, QStringLiteral("HighLimit"), s.HighLimit);
-    file.WriteInteger(comparison, QStringLiteral("OverLimit"), s.OverLimit);
-    file.WriteBool(comparison, QStringLiteral("CustomLimits"), s.CustomLimits);
+    file.WriteString(kSettings, QStringLiteral("Language"), s.Language);
+    file.WriteString(kSettings, QStringLiteral("Company"), s.Company);
+    file.WriteString(kSettings, QStringLiteral("CompanyAddress"), s.CompanyAddress);
+    file.WriteString(kSettings, QStringLiteral("CompanyPhone"), s.CompanyPhone);
+    file.WriteBool(kSettings, QStringLiteral("Sounds"), s.Sounds);
+    file.WriteBool(kSettings, QStringLiteral("Units"), s.Units);
+    file.WriteBool(kSettings, QStringLiteral("SensorValues"), s.SensorValues);
+    file.WriteString(kSettings, QStringLiteral("BackupPath"), s.BackupPath);
+    file.WriteString(kSettings, QStringLiteral("DefaultCountry"), s.DefaultCountry);
+    file.WriteInteger(kSettings, QStringLiteral("DefaultProtocolID"), s.DefaultProtocolID);
+    file.WriteInteger(kSettings, QStringLiteral("PreparationTestTime"), s.PreparationTestTime);
+    file.WriteInteger(kSettings, QStringLiteral("CalibrationWeight"), s.CalibrationWeight);
+    file.WriteString(kDatabase, QStringLiteral("Optional Path"), s.DatabasePath);
+    file.WriteBool(kSettings, QStringLiteral("ParadoxImported"), s.ParadoxImported);
+    file.WriteBool(kSettings, QStringLiteral("SafeMode"), s.SafeMode);
+    file.WriteInteger(kColor, QStringLiteral("Posturogram"), static_cast<std::int32_t>(s.PosturogramColor));
+    file.WriteInteger(kColor, QStringLiteral("Contour"), static_cast<std::int32_t>(s.ContourColor));
+    file.WriteInteger(kColor, QStringLiteral("Ellipse"), static_cast<std::int32_t>(s.EllipseColor));
+    file.WriteInteger(kColor, QStringLiteral("Major"), static_cast<std::int32_t>(s.MajorColor));
+    file.WriteInteger(kColor, QStringLiteral("Minor"), static_cast<std::int32_t>(s.MinorColor));
+    file.WriteInteger(kColor, QStringLiteral("Reference"), static_cast<std::int32_t>(s.ReferenceColor));
+    file.WriteInteger(kRecords, QStringLiteral("Tests"), s.TestRecords);
+    file.WriteInteger(kRecords, QStringLiteral("Trainings"), s.TrainingRecords);
+    file.WriteBool(kComparison, QStringLiteral("Age"), s.CompareAge);
+    file.WriteBool(kComparison, QStringLiteral("Sex"), s.CompareSex);
+    file.WriteBool(kComparison, QStringLiteral("Normative"), s.CompareNormative);
+    file.WriteBool(kComparison, QStringLiteral("Own Group"), s.CompareOwnGroup);
+    file.WriteString(kComparison, QStringLiteral("Groups"), FormatComparisonGroups(s.ComparisonGroups));
+    file.WriteInteger(kComparison, QStringLiteral("MeanLimit"), s.MeanLimit);
+    file.WriteInteger(kComparison, QStringLiteral("HighLimit"), s.HighLimit);
+    file.WriteInteger(kComparison, QStringLiteral("OverLimit"), s.OverLimit);
+    file.WriteBool(kComparison, QStringLiteral("CustomLimits"), s.CustomLimits);
     for (int i = 0; i < 5; ++i)
-        file.WriteString(sync, QStringLiteral("DB%1").arg(i + 1), s.SyncDatabases[i]);
-    file.WriteInteger(sync, QStringLiteral("Sync Selection"), s.SyncSelection);
-    file.WriteInteger(database, QStringLiteral("Encryption"), s.Encryption);
-    file.WriteBool(reports, QStringLiteral("Stabilogram"), s.ReportStabilogram);
-    file.WriteBool(reports, QStringLiteral("Comparison"), s.ReportComparison);
-    file.WriteBool(reports, QStringLiteral("Summary"), s.ReportSummary);
-    file.WriteString(settings, QStringLiteral("Logo"), s.Logo);
-    file.WriteBool(settings, QStringLiteral("MirrorPlatform"), s.MirrorPlatform);
-    file.WriteString(gymDeck, QStringLiteral("Address"), s.GymDeckAddress);
-    file.WriteString(gymDeck, QStringLiteral("Username"), s.GymDeckUserName);
+        file.WriteString(kSync, QStringLiteral("DB%1").arg(i + 1), s.SyncDatabases[i]);
+    file.WriteInteger(kSync, QStringLiteral("Sync Selection"), s.SyncSelection);
+    file.WriteInteger(kDatabase, QStringLiteral("Encryption"), s.Encryption);
+    file.WriteBool(kReports, QStringLiteral("Stabilogram"), s.ReportStabilogram);
+    file.WriteBool(kReports, QStringLiteral("Comparison"), s.ReportComparison);
+    file.WriteBool(kReports, QStringLiteral("Summary"), s.ReportSummary);
+    file.WriteString(kSettings, QStringLiteral("Logo"), s.Logo);
+    file.WriteBool(kSettings, QStringLiteral("MirrorPlatform"), s.MirrorPlatform);
+    file.WriteString(kGymDeck, QStringLiteral("Address"), s.GymDeckAddress);
+    file.WriteString(kGymDeck, QStringLiteral("Username"), s.GymDeckUserName);
     // The password lives in the keyring; one left by an older version goes from the file.
-    file.DeleteKey(gymDeck, QStringLiteral("Password"));
-    file.WriteString(gymDeck, QStringLiteral("JoinedCheckDate"), s.JoinedCheckDate);
-    file.WriteString(gymDeck, QStringLiteral("UpdatedCheckDate"), s.UpdatedCheckDate);
-    file.WriteInteger(gymDeck, QStringLiteral("ImportInterval"), s.ImportInterval);
+    file.DeleteKey(kGymDeck, QStringLiteral("Password"));
+    file.WriteString(kGymDeck, QStringLiteral("JoinedCheckDate"), s.JoinedCheckDate);
+    file.WriteString(kGymDeck, QStringLiteral("UpdatedCheckDate"), s.UpdatedCheckDate);
+    file.WriteInteger(kGymDeck, QStringLiteral("ImportInterval"), s.ImportInterval);
 }
 
 void CQorBSettingsCtrl::keepGymDeckPassword()

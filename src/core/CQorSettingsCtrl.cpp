@@ -1,6 +1,7 @@
 #include "core/CQorSettingsCtrl.h"
 
 #include "core/QorIniFile.h"
+#include "core/SettingsFileSections.h"
 #include "platform/AppFolders.h"
 #include "platform/Prompts.h"
 #include "platform/SecretStore.h"
@@ -11,14 +12,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-const QString kDatabase = QStringLiteral("Database");
-const QString kColor = QStringLiteral("Color");
-const QString kRecords = QStringLiteral("Records");
-const QString kComparison = QStringLiteral("Comparison");
-const QString kSync = QStringLiteral("Sync");
-const QString kReports = QStringLiteral("Reports");
-const QString kGymDeck = QStringLiteral("GymDeck");
+using namespace SettingsFileSections;
 
 // The database location that Reload offers when the file names none: the shared database of the
 // maker's programs.

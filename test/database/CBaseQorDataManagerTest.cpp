@@ -3,25 +3,17 @@
 #include "database/DataChangeObserver.h"
 #include "database/DatabaseEvents.h"
 
+#include "DataManagerTestSupport.h"
 #include "DatabaseTestSupport.h"
 #include "support/TempDir.h"
 
 namespace {
 
-class TestDataManager : public CBaseQorDataManager {
+// Also notes whom it lets go, by last name.
+class TestDataManager : public StubDataManager {
 public:
-    using CBaseQorDataManager::CBaseQorDataManager;
+    using StubDataManager::StubDataManager;
 
-    bool DeletePersonTests(CQorPerson*) override { return testsDeletable; }
-    bool DeletePersonTrainings(CQorPerson*) override { return true; }
-    bool DeletePersonGymDeckLink(CQorPerson*) override { return true; }
-    CQorBSettings* GetSettings() override { return nullptr; }
-    bool Initialize() override { return true; }
-    int CountTests(CQorGroup*, CQorPerson*) override { return 0; }
-    int CountTrainings(CQorGroup*, CQorPerson*) override { return 0; }
-    bool LoadPersonTests(CQorPerson*) override { return true; }
-
-    bool testsDeletable = true;
     QStringList released;
 
 protected:
@@ -59,17 +51,10 @@ protected:
     QString path() const { return dir_.file("qor.s3db"); }
     CQorDatabase_SQLite& db() { return *manager_->GetDatabase(); }
 
-    CQorGroup* AddGroup(const QString& name)
-    {
-        CQorGroup group;
-        group.SetName(name);
-        return manager_->AddGroup(&group);
-    }
+    CQorGroup* AddGroup(const QString& name) { return AddNamedGroup(*manager_, name); }
     CQorPerson* AddPerson(CQorGroup* group, const QString& lastName)
     {
-        CQorPerson person(group);
-        person.SetLastName(lastName);
-        return manager_->AddPerson(&person);
+        return AddNamedPerson(*manager_, group, lastName);
     }
     std::unique_ptr<CQorDatabase_SQLite> OtherWriter() { return OpenTestDatabase(path()); }
     static void Pump() { DatabaseEvents::Instance().ProcessEvents(); }

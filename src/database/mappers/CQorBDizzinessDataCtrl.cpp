@@ -1,9 +1,7 @@
 #include "database/mappers/CQorBDizzinessDataCtrl.h"
 
-#include "core/CQorPerson.h"
 #include "core/RecordBlobs.h"
 #include "database/mappers/BlobColumns.h"
-#include "database/mappers/MapperSupport.h"
 
 const char CQorBDizzinessDataCtrl::kTableName[] = "PersonDizziness";
 const char CQorBDizzinessDataCtrl::kCreateTable[] =
@@ -29,36 +27,22 @@ std::vector<std::int32_t> AnswersFromBlob(const QByteArray& blob)
 
 }  // namespace
 
-CQorBDizzinessDataCtrl::CQorBDizzinessDataCtrl(CQorDatabase_SQLite* db) : CaQorDataCtrl(db)
+CQorBDizzinessDataCtrl::CQorBDizzinessDataCtrl(CQorDatabase_SQLite* db)
+    : QuestionnaireDataCtrl(db, kTableName, kCreateTable)
 {
-    MapperSupport::CreateTableWhenMissing(db, QString::fromLatin1(kTableName), kCreateTable);
-}
-
-bool CQorBDizzinessDataCtrl::CreateTable()
-{
-    return GetDatabase() && GetDatabase()->Execute(kCreateTable);
 }
 
 bool CQorBDizzinessDataCtrl::Insert(CQorDizziness* record)
 {
-    if (!record || !record->GetPerson())
-        return false;
-    const TDateTime created = record->GetCreated() == 0.0 ? CurrentDateTime() : record->GetCreated();
-    const QByteArray answers = RecordBlobs::PackInt32s(record->GetData());
-    const int id = InsertWithNextID(QString::fromLatin1(kTableName), kInsert, [&](QorStatement& st, int newID) {
-        return st.BindInt(1, newID) && st.BindInt(2, record->GetPerson()->GetID()) &&
-               BlobColumns::BindBlobOrNull(st, 3, answers) && st.BindDouble(4, created);
+    return InsertForPerson(record, kInsert, [&](QorStatement& st, TDateTime created) {
+        return BlobColumns::BindBlobOrNull(st, 3, RecordBlobs::PackInt32s(record->GetData())) &&
+               st.BindDouble(4, created);
     });
-    if (id == 0)
-        return false;
-    record->SetID(id);
-    record->SetCreated(created);
-    return true;
 }
 
 bool CQorBDizzinessDataCtrl::Delete(CQorDizziness* record)
 {
-    return record && RunWrite(kDelete, [record](QorStatement& st) { return st.BindInt(1, record->GetID()); });
+    return DeleteByID(record, kDelete);
 }
 
 bool CQorBDizzinessDataCtrl::Update(CQorDizziness* record)
@@ -74,22 +58,9 @@ bool CQorBDizzinessDataCtrl::Update(CQorDizziness* record)
 
 bool CQorBDizzinessDataCtrl::LoadForPerson(CQorPerson* person, DizzinessCache& cache)
 {
-    if (!person)
-        return false;
-    QorStatement statement = Prepare(kSelectForPerson);
-    if (!statement || !statement.BindInt(1, person->GetID()))
-        return false;
-    CQorDizziness scratch(person);
-    bool found = false;
-    while (statement.Next()) {
-        scratch.SetID(statement.ColumnInt(ID));
-        scratch.SetCreated(statement.ColumnDouble(Created));
-        scratch.SetData(AnswersFromBlob(statement.ColumnBlob(Data)));
-        found = true;
-    }
-    if (statement.Failed())
-        return false;
-    if (found)
-        cache[person] = scratch;
-    return true;
+    return LoadLastRowForPerson(person, cache, kSelectForPerson, [](const QorStatement& st, CQorDizziness& record) {
+        record.SetID(st.ColumnInt(ID));
+        record.SetCreated(st.ColumnDouble(Created));
+        record.SetData(AnswersFromBlob(st.ColumnBlob(Data)));
+    });
 }

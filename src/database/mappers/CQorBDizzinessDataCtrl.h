@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CQorDizziness.h"
-#include "database/CaQorDataCtrl.h"
+#include "database/mappers/QuestionnaireDataCtrl.h"
 
 #include <map>
 
@@ -9,7 +9,7 @@ class CQorPerson;
 
 // Mapper of table PersonDizziness: the answers of the Dizziness Handicap Inventory, one row per
 // filled questionnaire, the answers packed as 4-byte little-endian integers in the Data blob.
-class CQorBDizzinessDataCtrl : public CaQorDataCtrl<CQorDizziness> {
+class CQorBDizzinessDataCtrl : public QuestionnaireDataCtrl<CQorDizziness> {
 public:
     using DizzinessCache = std::map<CQorPerson*, CQorDizziness>;
 
@@ -33,6 +33,4 @@ public:
     // ones are dropped. A person without rows keeps the cache as it was. False, with the cache
     // untouched, when the rows cannot be read.
     bool LoadForPerson(CQorPerson* person, DizzinessCache& cache);
-
-    bool CreateTable();
 };

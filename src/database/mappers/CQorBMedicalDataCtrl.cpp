@@ -1,9 +1,8 @@
 #include "database/mappers/CQorBMedicalDataCtrl.h"
 
-#include "core/CQorPerson.h"
-#include "database/mappers/MapperSupport.h"
+#include "database/mappers/QuestionnaireAnswers.h"
 
-#include <variant>
+#include <iterator>
 
 const char CQorBMedicalDataCtrl::kTableName[] = "PersonMedical";
 const char CQorBMedicalDataCtrl::kCreateTable[] =
@@ -35,106 +34,53 @@ const char kUpdate[] =
 const char kSelectForPerson[] = "SELECT * FROM PersonMedical WHERE PersonID = ?";
 
 constexpr int kIDColumn = 0;
-constexpr int kFirstAnswerColumn = 2;
 constexpr int kCreatedColumn = 28;
+// The insert binds column c at position c + 1; the update binds Created first, then column c at
+// position c and the ID last.
+constexpr int kInsertShift = 1;
+constexpr int kUpdateShift = 0;
 
-struct IntAnswer {
-    int (CQorMedical::*get)() const;
-    void (CQorMedical::*set)(int);
-};
-struct TextAnswer {
-    const QString& (CQorMedical::*get)() const;
-    void (CQorMedical::*set)(const QString&);
-};
-// A text kept in a blob column.
-struct BlobTextAnswer {
-    const QString& (CQorMedical::*get)() const;
-    void (CQorMedical::*set)(const QString&);
-};
-using Answer = std::variant<IntAnswer, TextAnswer, BlobTextAnswer>;
+using IntAnswer = QuestionnaireAnswers::IntAnswer<CQorMedical>;
+using TextAnswer = QuestionnaireAnswers::TextAnswer<CQorMedical>;
+using BlobTextAnswer = QuestionnaireAnswers::BlobTextAnswer<CQorMedical>;
 
-// The answers in column order, from column kFirstAnswerColumn on.
-const Answer kAnswers[] = {
-    IntAnswer{&CQorMedical::GetMedication, &CQorMedical::SetMedication},
-    TextAnswer{&CQorMedical::GetMedicationList, &CQorMedical::SetMedicationList},
-    TextAnswer{&CQorMedical::GetMedicationCondition, &CQorMedical::SetMedicationCondition},
-    IntAnswer{&CQorMedical::GetTreatedBloodPressure, &CQorMedical::SetTreatedBloodPressure},
-    TextAnswer{&CQorMedical::GetDescribePressure, &CQorMedical::SetDescribePressure},
-    IntAnswer{&CQorMedical::GetHighFever, &CQorMedical::SetHighFever},
-    TextAnswer{&CQorMedical::GetDescribeHighFever, &CQorMedical::SetDescribeHighFever},
-    TextAnswer{&CQorMedical::GetFeverWhen, &CQorMedical::SetFeverWhen},
-    IntAnswer{&CQorMedical::GetEarProblems, &CQorMedical::SetEarProblems},
-    TextAnswer{&CQorMedical::GetEarReason, &CQorMedical::SetEarReason},
-    TextAnswer{&CQorMedical::GetEarPhysician, &CQorMedical::SetEarPhysician},
-    IntAnswer{&CQorMedical::GetEarSurgery, &CQorMedical::SetEarSurgery},
-    TextAnswer{&CQorMedical::GetDescribeEar, &CQorMedical::SetDescribeEar},
-    BlobTextAnswer{&CQorMedical::GetSymptomsEar, &CQorMedical::SetSymptomsEar},
-    BlobTextAnswer{&CQorMedical::GetExpChronic, &CQorMedical::SetExpChronic},
-    TextAnswer{&CQorMedical::GetDescribeChronic, &CQorMedical::SetDescribeChronic},
-    IntAnswer{&CQorMedical::GetHeadNeckTrauma, &CQorMedical::SetHeadNeckTrauma},
-    TextAnswer{&CQorMedical::GetDescribeTrauma, &CQorMedical::SetDescribeTrauma},
-    IntAnswer{&CQorMedical::GetKnocked, &CQorMedical::SetKnocked},
-    IntAnswer{&CQorMedical::GetSeenPhysician, &CQorMedical::SetSeenPhysician},
-    TextAnswer{&CQorMedical::GetPhysicianReason, &CQorMedical::SetPhysicianReason},
-    IntAnswer{&CQorMedical::GetTreatMedical, &CQorMedical::SetTreatMedical},
-    TextAnswer{&CQorMedical::GetDescribeTreat, &CQorMedical::SetDescribeTreat},
-    IntAnswer{&CQorMedical::GetVisionProblems, &CQorMedical::SetVisionProblems},
-    TextAnswer{&CQorMedical::GetDescribeVision, &CQorMedical::SetDescribeVision},
-    TextAnswer{&CQorMedical::GetExaminerNotes, &CQorMedical::SetExaminerNotes},
+// Every answer in column order; the check-box texts live in blob columns.
+const QuestionnaireAnswers::Answer<CQorMedical> kAnswers[] = {
+    IntAnswer{2, &CQorMedical::GetMedication, &CQorMedical::SetMedication},
+    TextAnswer{3, &CQorMedical::GetMedicationList, &CQorMedical::SetMedicationList},
+    TextAnswer{4, &CQorMedical::GetMedicationCondition, &CQorMedical::SetMedicationCondition},
+    IntAnswer{5, &CQorMedical::GetTreatedBloodPressure, &CQorMedical::SetTreatedBloodPressure},
+    TextAnswer{6, &CQorMedical::GetDescribePressure, &CQorMedical::SetDescribePressure},
+    IntAnswer{7, &CQorMedical::GetHighFever, &CQorMedical::SetHighFever},
+    TextAnswer{8, &CQorMedical::GetDescribeHighFever, &CQorMedical::SetDescribeHighFever},
+    TextAnswer{9, &CQorMedical::GetFeverWhen, &CQorMedical::SetFeverWhen},
+    IntAnswer{10, &CQorMedical::GetEarProblems, &CQorMedical::SetEarProblems},
+    TextAnswer{11, &CQorMedical::GetEarReason, &CQorMedical::SetEarReason},
+    TextAnswer{12, &CQorMedical::GetEarPhysician, &CQorMedical::SetEarPhysician},
+    IntAnswer{13, &CQorMedical::GetEarSurgery, &CQorMedical::SetEarSurgery},
+    TextAnswer{14, &CQorMedical::GetDescribeEar, &CQorMedical::SetDescribeEar},
+    BlobTextAnswer{15, &CQorMedical::GetSymptomsEar, &CQorMedical::SetSymptomsEar, &CQorBMedicalDataCtrl::TextToBlob,
+                   &CQorBMedicalDataCtrl::TextFromBlob},
+    BlobTextAnswer{16, &CQorMedical::GetExpChronic, &CQorMedical::SetExpChronic, &CQorBMedicalDataCtrl::TextToBlob,
+                   &CQorBMedicalDataCtrl::TextFromBlob},
+    TextAnswer{17, &CQorMedical::GetDescribeChronic, &CQorMedical::SetDescribeChronic},
+    IntAnswer{18, &CQorMedical::GetHeadNeckTrauma, &CQorMedical::SetHeadNeckTrauma},
+    TextAnswer{19, &CQorMedical::GetDescribeTrauma, &CQorMedical::SetDescribeTrauma},
+    IntAnswer{20, &CQorMedical::GetKnocked, &CQorMedical::SetKnocked},
+    IntAnswer{21, &CQorMedical::GetSeenPhysician, &CQorMedical::SetSeenPhysician},
+    TextAnswer{22, &CQorMedical::GetPhysicianReason, &CQorMedical::SetPhysicianReason},
+    IntAnswer{23, &CQorMedical::GetTreatMedical, &CQorMedical::SetTreatMedical},
+    TextAnswer{24, &CQorMedical::GetDescribeTreat, &CQorMedical::SetDescribeTreat},
+    IntAnswer{25, &CQorMedical::GetVisionProblems, &CQorMedical::SetVisionProblems},
+    TextAnswer{26, &CQorMedical::GetDescribeVision, &CQorMedical::SetDescribeVision},
+    TextAnswer{27, &CQorMedical::GetExaminerNotes, &CQorMedical::SetExaminerNotes},
 };
-
-// Binds every answer, the first one at `firstPosition`, the others after it in column order.
-bool BindAnswers(QorStatement& st, const CQorMedical& record, int firstPosition)
-{
-    int position = firstPosition;
-    for (const Answer& answer : kAnswers) {
-        const bool bound = std::visit(
-            [&](const auto& field) {
-                using Field = std::decay_t<decltype(field)>;
-                if constexpr (std::is_same_v<Field, IntAnswer>)
-                    return st.BindInt(position, (record.*field.get)());
-                else if constexpr (std::is_same_v<Field, TextAnswer>)
-                    return st.BindText(position, (record.*field.get)());
-                else
-                    return st.BindBlob(position, CQorBMedicalDataCtrl::TextToBlob((record.*field.get)()));
-            },
-            answer);
-        if (!bound)
-            return false;
-        ++position;
-    }
-    return true;
-}
-
-void ReadAnswers(const QorStatement& st, CQorMedical& record)
-{
-    int column = kFirstAnswerColumn;
-    for (const Answer& answer : kAnswers) {
-        std::visit(
-            [&](const auto& field) {
-                using Field = std::decay_t<decltype(field)>;
-                if constexpr (std::is_same_v<Field, IntAnswer>)
-                    (record.*field.set)(st.ColumnInt(column));
-                else if constexpr (std::is_same_v<Field, TextAnswer>)
-                    (record.*field.set)(st.ColumnText(column));
-                else
-                    (record.*field.set)(CQorBMedicalDataCtrl::TextFromBlob(st.ColumnBlob(column)));
-            },
-            answer);
-        ++column;
-    }
-}
 
 }  // namespace
 
-CQorBMedicalDataCtrl::CQorBMedicalDataCtrl(CQorDatabase_SQLite* db) : CaQorDataCtrl(db)
+CQorBMedicalDataCtrl::CQorBMedicalDataCtrl(CQorDatabase_SQLite* db)
+    : QuestionnaireDataCtrl(db, kTableName, kCreateTable)
 {
-    MapperSupport::CreateTableWhenMissing(db, QString::fromLatin1(kTableName), kCreateTable);
-}
-
-bool CQorBMedicalDataCtrl::CreateTable()
-{
-    return GetDatabase() && GetDatabase()->Execute(kCreateTable);
 }
 
 QByteArray CQorBMedicalDataCtrl::TextToBlob(const QString& text)
@@ -162,57 +108,31 @@ QString CQorBMedicalDataCtrl::TextFromBlob(const QByteArray& blob)
 
 bool CQorBMedicalDataCtrl::Insert(CQorMedical* record)
 {
-    if (!record || !record->GetPerson())
-        return false;
-    const TDateTime created = record->GetCreated() == 0.0 ? CurrentDateTime() : record->GetCreated();
-    const int id = InsertWithNextID(QString::fromLatin1(kTableName), kInsert, [&](QorStatement& st, int newID) {
-        return st.BindInt(1, newID) && st.BindInt(2, record->GetPerson()->GetID()) &&
-               BindAnswers(st, *record, kFirstAnswerColumn + 1) && st.BindDouble(kCreatedColumn + 1, created);
+    return InsertForPerson(record, kInsert, [&](QorStatement& st, TDateTime created) {
+        return QuestionnaireAnswers::Bind(st, *record, kAnswers, kInsertShift) &&
+               st.BindDouble(kCreatedColumn + kInsertShift, created);
     });
-    if (id == 0)
-        return false;
-    record->SetID(id);
-    record->SetCreated(created);
-    return true;
 }
 
 bool CQorBMedicalDataCtrl::Delete(CQorMedical* record)
 {
-    return record && RunWrite(kDelete, [record](QorStatement& st) { return st.BindInt(1, record->GetID()); });
+    return DeleteByID(record, kDelete);
 }
 
 bool CQorBMedicalDataCtrl::Update(CQorMedical* record)
 {
-    if (!record)
-        return false;
-    const TDateTime now = CurrentDateTime();
-    const int idPosition = kFirstAnswerColumn + int(std::size(kAnswers));
-    const bool written = RunWrite(kUpdate, [&](QorStatement& st) {
-        return st.BindDouble(1, now) && BindAnswers(st, *record, 2) && st.BindInt(idPosition, record->GetID());
+    const int idPosition = 2 + int(std::size(kAnswers));  // after Created and every answer
+    return UpdateStampedNow(record, kUpdate, [&](QorStatement& st, TDateTime now) {
+        return st.BindDouble(1, now) && QuestionnaireAnswers::Bind(st, *record, kAnswers, kUpdateShift) &&
+               st.BindInt(idPosition, record->GetID());
     });
-    if (written)
-        record->SetCreated(now);
-    return written;
 }
 
 bool CQorBMedicalDataCtrl::LoadForPerson(CQorPerson* person, MedicalCache& cache)
 {
-    if (!person)
-        return false;
-    QorStatement statement = Prepare(kSelectForPerson);
-    if (!statement || !statement.BindInt(1, person->GetID()))
-        return false;
-    CQorMedical scratch(person);
-    bool found = false;
-    while (statement.Next()) {
-        scratch.SetID(statement.ColumnInt(kIDColumn));
-        ReadAnswers(statement, scratch);
-        scratch.SetCreated(statement.ColumnDouble(kCreatedColumn));
-        found = true;
-    }
-    if (statement.Failed())
-        return false;
-    if (found)
-        cache[person] = scratch;
-    return true;
+    return LoadLastRowForPerson(person, cache, kSelectForPerson, [](const QorStatement& st, CQorMedical& record) {
+        record.SetID(st.ColumnInt(kIDColumn));
+        QuestionnaireAnswers::Read(st, record, kAnswers);
+        record.SetCreated(st.ColumnDouble(kCreatedColumn));
+    });
 }

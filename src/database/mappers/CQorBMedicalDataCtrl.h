@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CQorMedical.h"
-#include "database/CaQorDataCtrl.h"
+#include "database/mappers/QuestionnaireDataCtrl.h"
 
 #include <map>
 
@@ -10,7 +10,7 @@ class CQorPerson;
 // Mapper of table PersonMedical: the medical history questionnaire, one row per filled
 // questionnaire. The two check-box texts SymptomsEar and ExpChronic live in blob columns as their
 // UTF-16 code units, little-endian, without terminator.
-class CQorBMedicalDataCtrl : public CaQorDataCtrl<CQorMedical> {
+class CQorBMedicalDataCtrl : public QuestionnaireDataCtrl<CQorMedical> {
 public:
     using MedicalCache = std::map<CQorPerson*, CQorMedical>;
 
@@ -34,8 +34,6 @@ public:
     // several). A person without rows keeps the cache as it was. False, with the cache untouched,
     // when the rows cannot be read.
     bool LoadForPerson(CQorPerson* person, MedicalCache& cache);
-
-    bool CreateTable();
 
     // The blob form of a check-box text, and back: reading stops at the first zero code unit.
     static QByteArray TextToBlob(const QString& text);

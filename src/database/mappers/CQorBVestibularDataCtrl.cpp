@@ -1,9 +1,6 @@
 #include "database/mappers/CQorBVestibularDataCtrl.h"
 
-#include "core/CQorPerson.h"
-#include "database/mappers/MapperSupport.h"
-
-#include <variant>
+#include "database/mappers/QuestionnaireAnswers.h"
 
 const char CQorBVestibularDataCtrl::kTableName[] = "PersonVestibular";
 const char CQorBVestibularDataCtrl::kCreateTable[] =
@@ -38,19 +35,12 @@ constexpr int kLastColumn = 18;
 constexpr int kInsertShift = 1;
 constexpr int kUpdateShift = -1;
 
-struct IntAnswer {
-    int column;
-    int (CQorVestibular::*get)() const;
-    void (CQorVestibular::*set)(int);
-};
-struct TextAnswer {
-    int column;
-    const QString& (CQorVestibular::*get)() const;
-    void (CQorVestibular::*set)(const QString&);
-};
-using Answer = std::variant<IntAnswer, TextAnswer>;
+using IntAnswer = QuestionnaireAnswers::IntAnswer<CQorVestibular>;
+using TextAnswer = QuestionnaireAnswers::TextAnswer<CQorVestibular>;
 
-const Answer kAnswers[] = {
+// Every answer with its column; Created, in column kCreatedColumn between them, is bound and read
+// on its own.
+const QuestionnaireAnswers::Answer<CQorVestibular> kAnswers[] = {
     TextAnswer{2, &CQorVestibular::GetOccupation, &CQorVestibular::SetOccupation},
     TextAnswer{3, &CQorVestibular::GetPrimaryPhysic, &CQorVestibular::SetPrimaryPhysic},
     TextAnswer{4, &CQorVestibular::GetRefPhysic, &CQorVestibular::SetRefPhysic},
@@ -72,101 +62,40 @@ const Answer kAnswers[] = {
 // Binds every answer and Created, each column c at position c + `shift`.
 bool BindFields(QorStatement& st, const CQorVestibular& record, TDateTime created, int shift)
 {
-    for (const Answer& answer : kAnswers) {
-        const bool bound = std::visit(
-            [&](const auto& field) {
-                using Field = std::decay_t<decltype(field)>;
-                if constexpr (std::is_same_v<Field, IntAnswer>)
-                    return st.BindInt(field.column + shift, (record.*field.get)());
-                else
-                    return st.BindText(field.column + shift, (record.*field.get)());
-            },
-            answer);
-        if (!bound)
-            return false;
-    }
-    return st.BindDouble(kCreatedColumn + shift, created);
-}
-
-void ReadAnswers(const QorStatement& st, CQorVestibular& record)
-{
-    for (const Answer& answer : kAnswers) {
-        std::visit(
-            [&](const auto& field) {
-                using Field = std::decay_t<decltype(field)>;
-                if constexpr (std::is_same_v<Field, IntAnswer>)
-                    (record.*field.set)(st.ColumnInt(field.column));
-                else
-                    (record.*field.set)(st.ColumnText(field.column));
-            },
-            answer);
-    }
+    return QuestionnaireAnswers::Bind(st, record, kAnswers, shift) && st.BindDouble(kCreatedColumn + shift, created);
 }
 
 }  // namespace
 
-CQorBVestibularDataCtrl::CQorBVestibularDataCtrl(CQorDatabase_SQLite* db) : CaQorDataCtrl(db)
+CQorBVestibularDataCtrl::CQorBVestibularDataCtrl(CQorDatabase_SQLite* db)
+    : QuestionnaireDataCtrl(db, kTableName, kCreateTable)
 {
-    MapperSupport::CreateTableWhenMissing(db, QString::fromLatin1(kTableName), kCreateTable);
-}
-
-bool CQorBVestibularDataCtrl::CreateTable()
-{
-    return GetDatabase() && GetDatabase()->Execute(kCreateTable);
 }
 
 bool CQorBVestibularDataCtrl::Insert(CQorVestibular* record)
 {
-    if (!record || !record->GetPerson())
-        return false;
-    const TDateTime created = record->GetCreated() == 0.0 ? CurrentDateTime() : record->GetCreated();
-    const int id = InsertWithNextID(QString::fromLatin1(kTableName), kInsert, [&](QorStatement& st, int newID) {
-        return st.BindInt(1, newID) && st.BindInt(2, record->GetPerson()->GetID()) &&
-               BindFields(st, *record, created, kInsertShift);
+    return InsertForPerson(record, kInsert, [&](QorStatement& st, TDateTime created) {
+        return BindFields(st, *record, created, kInsertShift);
     });
-    if (id == 0)
-        return false;
-    record->SetID(id);
-    record->SetCreated(created);
-    return true;
 }
 
 bool CQorBVestibularDataCtrl::Delete(CQorVestibular* record)
 {
-    return record && RunWrite(kDelete, [record](QorStatement& st) { return st.BindInt(1, record->GetID()); });
+    return DeleteByID(record, kDelete);
 }
 
 bool CQorBVestibularDataCtrl::Update(CQorVestibular* record)
 {
-    if (!record)
-        return false;
-    const TDateTime now = CurrentDateTime();
-    const bool written = RunWrite(kUpdate, [&](QorStatement& st) {
+    return UpdateStampedNow(record, kUpdate, [&](QorStatement& st, TDateTime now) {
         return BindFields(st, *record, now, kUpdateShift) && st.BindInt(kLastColumn, record->GetID());
     });
-    if (written)
-        record->SetCreated(now);
-    return written;
 }
 
 bool CQorBVestibularDataCtrl::LoadForPerson(CQorPerson* person, VestibularCache& cache)
 {
-    if (!person)
-        return false;
-    QorStatement statement = Prepare(kSelectForPerson);
-    if (!statement || !statement.BindInt(1, person->GetID()))
-        return false;
-    CQorVestibular scratch(person);
-    bool found = false;
-    while (statement.Next()) {
-        scratch.SetID(statement.ColumnInt(kIDColumn));
-        ReadAnswers(statement, scratch);
-        scratch.SetCreated(statement.ColumnDouble(kCreatedColumn));
-        found = true;
-    }
-    if (statement.Failed())
-        return false;
-    if (found)
-        cache[person] = scratch;
-    return true;
+    return LoadLastRowForPerson(person, cache, kSelectForPerson, [](const QorStatement& st, CQorVestibular& record) {
+        record.SetID(st.ColumnInt(kIDColumn));
+        QuestionnaireAnswers::Read(st, record, kAnswers);
+        record.SetCreated(st.ColumnDouble(kCreatedColumn));
+    });
 }

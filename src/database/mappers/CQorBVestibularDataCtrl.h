@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CQorVestibular.h"
-#include "database/CaQorDataCtrl.h"
+#include "database/mappers/QuestionnaireDataCtrl.h"
 
 #include <map>
 
@@ -9,7 +9,7 @@ class CQorPerson;
 
 // Mapper of table PersonVestibular: the vestibular history questionnaire, one row per filled
 // questionnaire.
-class CQorBVestibularDataCtrl : public CaQorDataCtrl<CQorVestibular> {
+class CQorBVestibularDataCtrl : public QuestionnaireDataCtrl<CQorVestibular> {
 public:
     using VestibularCache = std::map<CQorPerson*, CQorVestibular>;
 
@@ -33,6 +33,4 @@ public:
     // several). A person without rows keeps the cache as it was. False, with the cache untouched,
     // when the rows cannot be read.
     bool LoadForPerson(CQorPerson* person, VestibularCache& cache);
-
-    bool CreateTable();
 };

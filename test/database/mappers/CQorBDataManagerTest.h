@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/DataManagerTestSupport.h"
 #include "database/DatabaseEvents.h"
 #include "database/mappers/BalanceDataObserver.h"
 #include "database/mappers/QorDBEventListener.h"
@@ -41,19 +42,11 @@ protected:
         return *manager_;
     }
 
-    CQorGroup* AddGroup(const QString& name)
-    {
-        CQorGroup group;
-        group.SetName(name);
-        return manager_->AddGroup(&group);
-    }
+    CQorGroup* AddGroup(const QString& name) { return AddNamedGroup(*manager_, name); }
 
     CQorPerson* AddPerson(CQorGroup* group, const QString& lastName)
     {
-        CQorPerson person(group);
-        person.SetLastName(lastName);
-        person.SetFirstName(QStringLiteral("Anna"));
-        return manager_->AddPerson(&person);
+        return AddNamedPerson(*manager_, group, lastName, QStringLiteral("Anna"));
     }
 
     // A protocol with `steps` steps of one new performance type, stored through the manager.

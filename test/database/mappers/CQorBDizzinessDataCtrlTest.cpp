@@ -1,31 +1,20 @@
 // The Dizziness Handicap Inventory's answers: their blob layout and how short, long and empty
 // blobs load.
-#include "MapperTestSupport.h"
+#include "QuestionnaireTestSupport.h"
 
-#include "core/CQorPerson.h"
 #include "core/RecordBlobs.h"
 #include "database/mappers/CQorBDizzinessDataCtrl.h"
 
 namespace {
 
-class CQorBDizzinessDataCtrlTest : public MapperTest {
+class CQorBDizzinessDataCtrlTest : public QuestionnaireTest<CQorBDizzinessDataCtrl, CQorDizziness, 31> {
 protected:
-    void SetUp() override
-    {
-        MapperTest::SetUp();
-        person_.SetID(31);
-        mapper_ = std::make_unique<CQorBDizzinessDataCtrl>(db_.get());
-    }
-
+    // The loaded answers; a lone -1 when no questionnaire loads.
     std::vector<std::int32_t> LoadedAnswers()
     {
-        CQorBDizzinessDataCtrl::DizzinessCache cache;
-        EXPECT_TRUE(mapper_->LoadForPerson(&person_, cache));
-        return cache.count(&person_) ? cache.at(&person_).GetData() : std::vector<std::int32_t>{-1};
+        const std::optional<CQorDizziness> loaded = LoadedRecord();
+        return loaded ? loaded->GetData() : std::vector<std::int32_t>{-1};
     }
-
-    CQorPerson person_;
-    std::unique_ptr<CQorBDizzinessDataCtrl> mapper_;
 };
 
 std::vector<std::int32_t> Answers(std::initializer_list<std::int32_t> first)
@@ -33,14 +22,6 @@ std::vector<std::int32_t> Answers(std::initializer_list<std::int32_t> first)
     std::vector<std::int32_t> answers(first);
     answers.resize(25, 0);
     return answers;
-}
-
-TEST_F(CQorBDizzinessDataCtrlTest, CreatesItsTableWithTheExactText)
-{
-    const char expected[] =
-        "CREATE TABLE PersonDizziness ( ID integer primary key not null, PersonID integer, Data blob, Created double)";
-    EXPECT_EQ(QByteArray(CQorBDizzinessDataCtrl::kCreateTable), QByteArray(expected));
-    EXPECT_EQ(StoredCreateText(QStringLiteral("PersonDizziness")).toUtf8(), QByteArray(expected));
 }
 
 TEST_F(CQorBDizzinessDataCtrlTest, TwentyFiveAnswersAreAHundredLittleEndianBytes)

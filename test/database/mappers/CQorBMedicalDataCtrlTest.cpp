@@ -1,20 +1,10 @@
 // The medical history questionnaire: every answer in its column, the two check-box texts kept as
 // UTF-16 in blob columns, and the update that stamps the current date.
-#include "MapperTestSupport.h"
+#include "QuestionnaireTestSupport.h"
 
-#include "core/CQorPerson.h"
 #include "database/mappers/CQorBMedicalDataCtrl.h"
 
 namespace {
-
-const char kCreateText[] =
-    "CREATE TABLE PersonMedical ( ID integer primary key not null, PersonID integer, Medication integer, "
-    "MedicationList varchar(100), MedicationCondition varchar(100), TreatedBloodPressure integer, DescribePressure "
-    "varchar(100), HighFever integer, DescribeHighFever varchar(100), FeverWhen varchar(100), EarProblems integer, "
-    "EarReason varchar(100), EarPhysician varchar(100), EarSurgery integer, DescribeEar varchar(100), SymptomsEar "
-    "blob, ExpChronic blob, DescribeChronic varchar(100), HeadNeckTrauma integer, DescribeTrauma varchar(100), "
-    "Knocked integer, SeenPhysician integer, PhysicianReason varchar(100), TreatMedical integer, DescribeTreat "
-    "varchar(100), VisionProblems integer, DescribeVision varchar(100), ExaminerNotes varchar(200), Created double)";
 
 // A questionnaire in which every answer differs from every other.
 CQorMedical Filled(CQorPerson* person)
@@ -49,31 +39,7 @@ CQorMedical Filled(CQorPerson* person)
     return m;
 }
 
-class CQorBMedicalDataCtrlTest : public MapperTest {
-protected:
-    void SetUp() override
-    {
-        MapperTest::SetUp();
-        person_.SetID(41);
-        mapper_ = std::make_unique<CQorBMedicalDataCtrl>(db_.get());
-    }
-
-    CQorMedical Loaded()
-    {
-        CQorBMedicalDataCtrl::MedicalCache cache;
-        EXPECT_TRUE(mapper_->LoadForPerson(&person_, cache));
-        return cache.count(&person_) ? cache.at(&person_) : CQorMedical();
-    }
-
-    CQorPerson person_;
-    std::unique_ptr<CQorBMedicalDataCtrl> mapper_;
-};
-
-TEST_F(CQorBMedicalDataCtrlTest, CreatesItsTableWithTheExactText)
-{
-    EXPECT_EQ(QByteArray(CQorBMedicalDataCtrl::kCreateTable), QByteArray(kCreateText));
-    EXPECT_EQ(StoredCreateText(QStringLiteral("PersonMedical")).toUtf8(), QByteArray(kCreateText));
-}
+using CQorBMedicalDataCtrlTest = QuestionnaireTest<CQorBMedicalDataCtrl, CQorMedical, 41>;
 
 TEST_F(CQorBMedicalDataCtrlTest, EveryAnswerRoundTrips)
 {

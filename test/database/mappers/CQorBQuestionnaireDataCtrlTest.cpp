@@ -1,21 +1,24 @@
-// What the three questionnaire mappers (dizziness, medical and vestibular history) share: new rows
-// under the next ID with Created stamped only when unset, one cached questionnaire per person in
-// which the row read last wins, and writes that change nothing when they fail.
-#include "MapperTestSupport.h"
+// What the three questionnaire mappers (dizziness, medical and vestibular history) share: tables
+// made with their exact texts, new rows under the next ID with Created stamped only when unset,
+// one cached questionnaire per person in which the row read last wins, and writes that change
+// nothing when they fail.
+#include "QuestionnaireTestSupport.h"
 
-#include "core/CQorPerson.h"
 #include "database/mappers/CQorBDizzinessDataCtrl.h"
 #include "database/mappers/CQorBMedicalDataCtrl.h"
 #include "database/mappers/CQorBVestibularDataCtrl.h"
 
 namespace {
 
-// Each kind marks a record with a small number in one of its answers, to tell rows apart.
+// Each kind marks a record with a small number in one of its answers, to tell rows apart. The
+// CREATE texts are written out here, apart from the mappers, as other programs read these tables.
 struct Dizziness {
     using Mapper = CQorBDizzinessDataCtrl;
     using Record = CQorDizziness;
     using Cache = Mapper::DizzinessCache;
     static constexpr const char* kTable = "PersonDizziness";
+    static constexpr const char* kCreateText =
+        "CREATE TABLE PersonDizziness ( ID integer primary key not null, PersonID integer, Data blob, Created double)";
     static void Mark(Record& record, int mark) { record.SetData(std::vector<std::int32_t>(25, mark)); }
     static int MarkOf(const Record& record) { return record.GetData().empty() ? -1 : record.GetData().front(); }
 };
@@ -25,6 +28,15 @@ struct Medical {
     using Record = CQorMedical;
     using Cache = Mapper::MedicalCache;
     static constexpr const char* kTable = "PersonMedical";
+    static constexpr const char* kCreateText =
+        "CREATE TABLE PersonMedical ( ID integer primary key not null, PersonID integer, Medication integer, "
+        "MedicationList varchar(100), MedicationCondition varchar(100), TreatedBloodPressure integer, "
+        "DescribePressure varchar(100), HighFever integer, DescribeHighFever varchar(100), FeverWhen varchar(100), "
+        "EarProblems integer, EarReason varchar(100), EarPhysician varchar(100), EarSurgery integer, "
+        "DescribeEar varchar(100), SymptomsEar blob, ExpChronic blob, DescribeChronic varchar(100), "
+        "HeadNeckTrauma integer, DescribeTrauma varchar(100), Knocked integer, SeenPhysician integer, "
+        "PhysicianReason varchar(100), TreatMedical integer, DescribeTreat varchar(100), VisionProblems integer, "
+        "DescribeVision varchar(100), ExaminerNotes varchar(200), Created double)";
     static void Mark(Record& record, int mark) { record.SetMedication(mark); }
     static int MarkOf(const Record& record) { return record.GetMedication(); }
 };
@@ -34,22 +46,21 @@ struct Vestibular {
     using Record = CQorVestibular;
     using Cache = Mapper::VestibularCache;
     static constexpr const char* kTable = "PersonVestibular";
+    static constexpr const char* kCreateText =
+        "CREATE TABLE PersonVestibular ( ID integer primary key not null, PersonID integer, Occupation varchar(50), "
+        "PrimaryPhysic varchar(75), RefPhysic varchar(75), Created double, Dizziness integer, "
+        "ProblemStart varchar(75), SymptomsOccur varchar(75), SymptomsLast varchar(75), AccompanyDizziness varchar(6), "
+        "ExpDizziness varchar(50), SymptOccurPartTimes integer, SymptOccurWhatCircumstanses varchar(75), "
+        "SymptImpPartTimes integer, SymptImpWhatCircumstanses varchar(75), DescribeSymptoms varchar(75), "
+        "Unsteadiness integer, UnsteadinessDescribe varchar(75))";
     static void Mark(Record& record, int mark) { record.SetDizziness(mark); }
     static int MarkOf(const Record& record) { return record.GetDizziness(); }
 };
 
 template <typename Kind>
-class QuestionnaireMapperTest : public MapperTest {
+class QuestionnaireMapperTest : public QuestionnaireTest<typename Kind::Mapper, typename Kind::Record, 21> {
 protected:
     using Record = typename Kind::Record;
-
-    void SetUp() override
-    {
-        MapperTest::SetUp();
-        person_.SetID(21);
-        other_.SetID(22);
-        mapper_ = std::make_unique<typename Kind::Mapper>(db_.get());
-    }
 
     Record Make(CQorPerson* person, int mark)
     {
@@ -61,19 +72,24 @@ protected:
     int Store(CQorPerson* person, int mark)
     {
         Record record = Make(person, mark);
-        EXPECT_TRUE(mapper_->Insert(&record));
+        EXPECT_TRUE(this->mapper_->Insert(&record));
         return record.GetID();
     }
 
-    int RowCount() { return QueryInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(Kind::kTable))); }
-
-    CQorPerson person_;
-    CQorPerson other_;
-    std::unique_ptr<typename Kind::Mapper> mapper_;
+    int RowCount()
+    {
+        return this->QueryInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(Kind::kTable)));
+    }
 };
 
 using Kinds = ::testing::Types<Dizziness, Medical, Vestibular>;
 TYPED_TEST_SUITE(QuestionnaireMapperTest, Kinds);
+
+TYPED_TEST(QuestionnaireMapperTest, CreatesItsTableWithTheExactText)
+{
+    EXPECT_EQ(QByteArray(TypeParam::Mapper::kCreateTable), QByteArray(TypeParam::kCreateText));
+    EXPECT_EQ(this->StoredCreateText(QLatin1String(TypeParam::kTable)).toUtf8(), QByteArray(TypeParam::kCreateText));
+}
 
 TYPED_TEST(QuestionnaireMapperTest, InsertGivesTheNextIDAndStampsOnlyAnUnsetCreated)
 {

@@ -1,19 +1,10 @@
 // The vestibular history questionnaire: every answer in its column and the update that stamps the
 // current date.
-#include "MapperTestSupport.h"
+#include "QuestionnaireTestSupport.h"
 
-#include "core/CQorPerson.h"
 #include "database/mappers/CQorBVestibularDataCtrl.h"
 
 namespace {
-
-const char kCreateText[] =
-    "CREATE TABLE PersonVestibular ( ID integer primary key not null, PersonID integer, Occupation varchar(50), "
-    "PrimaryPhysic varchar(75), RefPhysic varchar(75), Created double, Dizziness integer, ProblemStart varchar(75), "
-    "SymptomsOccur varchar(75), SymptomsLast varchar(75), AccompanyDizziness varchar(6), ExpDizziness varchar(50), "
-    "SymptOccurPartTimes integer, SymptOccurWhatCircumstanses varchar(75), SymptImpPartTimes integer, "
-    "SymptImpWhatCircumstanses varchar(75), DescribeSymptoms varchar(75), Unsteadiness integer, UnsteadinessDescribe "
-    "varchar(75))";
 
 CQorVestibular Filled(CQorPerson* person)
 {
@@ -37,31 +28,7 @@ CQorVestibular Filled(CQorPerson* person)
     return v;
 }
 
-class CQorBVestibularDataCtrlTest : public MapperTest {
-protected:
-    void SetUp() override
-    {
-        MapperTest::SetUp();
-        person_.SetID(51);
-        mapper_ = std::make_unique<CQorBVestibularDataCtrl>(db_.get());
-    }
-
-    CQorVestibular Loaded()
-    {
-        CQorBVestibularDataCtrl::VestibularCache cache;
-        EXPECT_TRUE(mapper_->LoadForPerson(&person_, cache));
-        return cache.count(&person_) ? cache.at(&person_) : CQorVestibular();
-    }
-
-    CQorPerson person_;
-    std::unique_ptr<CQorBVestibularDataCtrl> mapper_;
-};
-
-TEST_F(CQorBVestibularDataCtrlTest, CreatesItsTableWithTheExactText)
-{
-    EXPECT_EQ(QByteArray(CQorBVestibularDataCtrl::kCreateTable), QByteArray(kCreateText));
-    EXPECT_EQ(StoredCreateText(QStringLiteral("PersonVestibular")).toUtf8(), QByteArray(kCreateText));
-}
+using CQorBVestibularDataCtrlTest = QuestionnaireTest<CQorBVestibularDataCtrl, CQorVestibular, 51>;
 
 TEST_F(CQorBVestibularDataCtrlTest, EveryAnswerRoundTripsInItsColumn)
 {
