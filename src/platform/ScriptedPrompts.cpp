@@ -18,9 +18,11 @@ std::optional<QString> ScriptedPrompts::nextText(const QString& caption, const Q
     shown_.push_back({PromptKind::Question, caption, label, PromptButtons::OkCancel});
     if (texts_.empty())
         return std::nullopt;
-    std::optional<QString> text = std::move(texts_.front());
+    const ScriptedText next = texts_.front();
     texts_.pop_front();
-    return text;
+    if (!next.given)
+        return std::nullopt;
+    return next.text;
 }
 
 std::optional<QString> ScriptedPrompts::input(const QString& caption, const QString& label, const QString&)

@@ -23,7 +23,7 @@ public:
     // Answers given in order; when they run out, show() answers `defaultAnswer` and the
     // text prompts answer "cancelled".
     void answer(PromptAnswer answer) { answers_.push_back(answer); }
-    void answerText(std::optional<QString> text) { texts_.push_back(std::move(text)); }
+    void answerText(std::optional<QString> text) { texts_.push_back({text.has_value(), text.value_or(QString())}); }
     void setDefaultAnswer(PromptAnswer answer) { defaultAnswer_ = answer; }
 
     const std::vector<Shown>& shown() const { return shown_; }
@@ -35,6 +35,10 @@ private:
 
     std::vector<Shown> shown_;
     std::deque<PromptAnswer> answers_;
-    std::deque<std::optional<QString>> texts_;
+    struct ScriptedText {
+        bool given;  // false: the dialog is cancelled
+        QString text;
+    };
+    std::deque<ScriptedText> texts_;
     PromptAnswer defaultAnswer_ = PromptAnswer::Ok;
 };
