@@ -5,9 +5,11 @@
 #include "tests/SpectrumMath.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -46,6 +48,60 @@ void ResizeZeros(std::vector<double>& series, std::size_t size)
     series.assign(size, 0.0);
 }
 
+// Storage of the long result series (spectra, correlations), handed from analyses that have ended to
+// the next ones: fresh storage of that size comes from the operating system, and every page of it
+// would be faulted in again for every performance.
+class SeriesRecycler {
+public:
+    void Give(std::vector<double>& series)
+    {
+        if (series.capacity() < kLeastKept)
+            return;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (kept_.size() < kMostKept)
+            kept_.push_back(std::move(series));
+    }
+
+    // ResizeZeros, on kept storage where the series has too little of its own.
+    void ResizeZeros(std::vector<double>& series, std::size_t size)
+    {
+        Provide(series, size);
+        ::ResizeZeros(series, size);
+    }
+
+    // Sized for a step that writes every entry: what the storage held is left in place of zeros.
+    void ResizeForOverwrite(std::vector<double>& series, std::size_t size)
+    {
+        Provide(series, size);
+        series.resize(size);
+    }
+
+private:
+    void Provide(std::vector<double>& series, std::size_t size)
+    {
+        if (series.capacity() < size && size >= kLeastKept) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            const auto fits = std::find_if(kept_.begin(), kept_.end(),
+                                           [size](const std::vector<double>& kept) { return kept.capacity() >= size; });
+            if (fits != kept_.end()) {
+                series.swap(*fits);
+                kept_.erase(fits);
+            }
+        }
+    }
+
+    static constexpr std::size_t kLeastKept = 4096;
+    static constexpr std::size_t kMostKept = 48;
+    std::mutex mutex_;
+    std::vector<std::vector<double>> kept_;
+};
+
+SeriesRecycler& Recycler()
+{
+    static SeriesRecycler recycler;
+    return recycler;
+}
+
 }  // namespace
 
 CAnalyzePerformanceCtrl::CAnalyzePerformanceCtrl(bool createSuspended, std::shared_ptr<const IPerformanceSource> test,
@@ -73,6 +129,9 @@ CAnalyzePerformanceCtrl::~CAnalyzePerformanceCtrl()
 {
     Terminate();
     WaitFor();
+    for (auto* series : {&SpectrumReX, &SpectrumImX, &SpectrumReY, &SpectrumImY, &AmplitudeX, &AmplitudeY, &LevelX,
+                         &LevelY, &AutoCorrelationX, &AutoCorrelationY, &CrossCorrelationXY})
+        Recycler().Give(*series);
 }
 
 void CAnalyzePerformanceCtrl::Resume()
@@ -331,34 +390,26 @@ void CAnalyzePerformanceCtrl::ComputeSpectra()
     }
     const int stages = TransformStages(TraceX.size());
     const std::size_t n = std::size_t{1} << stages;
-    auto transform = [](const std::vector<double>& trace, std::vector<double>& re, std::vector<double>& im,
-                        std::size_t length, int transformStages) {
-        ResizeZeros(re, length);
-        ResizeZeros(im, length);
-        std::copy(trace.begin(), trace.end(), re.begin());
-        FFT(kFftForward, transformStages, re.data(), im.data());
+    auto transform = [n, stages](const std::vector<double>& trace, std::vector<double>& re, std::vector<double>& im) {
+        Recycler().ResizeForOverwrite(re, n);
+        Recycler().ResizeForOverwrite(im, n);
+        ForwardTransformOfSeries(trace.data(), trace.size(), stages, re.data(), im.data());
     };
-    transform(TraceX, SpectrumReX, SpectrumImX, n, stages);
-    transform(TraceY, SpectrumReY, SpectrumImY, n, stages);
+    transform(TraceX, SpectrumReX, SpectrumImX);
+    transform(TraceY, SpectrumReY, SpectrumImY);
 
-    for (auto* series : {&AmplitudeX, &AmplitudeY, &LevelX, &LevelY})
-        ResizeZeros(*series, SpectrumReX.size() / 2);
+    // The magnitudes are written everywhere; the levels only where there is a level, zeros elsewhere.
+    for (auto* series : {&AmplitudeX, &AmplitudeY})
+        Recycler().ResizeForOverwrite(*series, n / 2);
+    for (auto* series : {&LevelX, &LevelY})
+        Recycler().ResizeZeros(*series, n / 2);
     ComplexMagnitude(SpectrumReX, SpectrumImX, AmplitudeX);
     ComplexMagnitude(SpectrumReY, SpectrumImY, AmplitudeY);
     RelativeLevel(AmplitudeX, LevelX);
     RelativeLevel(AmplitudeY, LevelY);
 
-    // Twice the length, so that positive and negative lags do not wrap into each other. The transforms
-    // are working storage of this thread, reused by whatever it analyses next.
-    thread_local std::vector<double> correlationX, correlationXIm, correlationY, correlationYIm;
-    const int doubledStages = stages + 1;
-    const std::size_t doubled = n * 2;
-    transform(TraceX, correlationX, correlationXIm, doubled, doubledStages);
-    transform(TraceY, correlationY, correlationYIm, doubled, doubledStages);
+    // Twice the length, so that positive and negative lags do not wrap into each other.
     for (auto* series : {&CrossCorrelationXY, &AutoCorrelationX, &AutoCorrelationY})
-        ResizeZeros(*series, doubled);
-    CrossCorrelation(correlationX, correlationXIm, correlationY, correlationYIm, CrossCorrelationXY,
-                     doubledStages);
-    CrossCorrelation(correlationX, correlationXIm, correlationX, correlationXIm, AutoCorrelationX, doubledStages);
-    CrossCorrelation(correlationY, correlationYIm, correlationY, correlationYIm, AutoCorrelationY, doubledStages);
+        Recycler().ResizeForOverwrite(*series, 2 * n);
+    CorrelationsOfSeries(TraceX, TraceY, stages + 1, CrossCorrelationXY, AutoCorrelationX, AutoCorrelationY);
 }

@@ -117,6 +117,117 @@ int FastSectorOf(double dx, double dy, int sectors, Extended dxExact, Extended d
     return SectorOf(std::atan2(dyExact, dxExact), sectors);
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"  // vectors never cross a call: the templates below are inlined
+
+// The angle of (x, y) as atan2 gives it, to within 1e-10 rad, for finite values not both zero (anything
+// else may give a value that is not a number). Octant reduction, a turn by pi/4 above tan(pi/8), and the
+// Taylor series of atan up to t^21, whose first omitted term is below 7e-11 for |t| <= tan(pi/8).
+// V is double or a vector of doubles (GCC vector extensions: the conditions select per lane).
+template <typename V>
+__attribute__((always_inline)) inline void ApproximateAngle(const V& y, const V& x, V& result)
+{
+    constexpr double kQuarterTurn = 1.5707963267948966;
+    constexpr double kEighthTurn = 0.7853981633974483;
+    constexpr double kHalfTurn = 3.141592653589793;
+    constexpr double kTanEighthOfHalfTurn = 0.41421356237309503;
+    constexpr double kInverseOdd[] = {1.0,       1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9, 1.0 / 11,
+                                      1.0 / 13, 1.0 / 15, 1.0 / 17, 1.0 / 19, 1.0 / 21};
+    const V zero = x - x + 0.0;  // a zero of the type of x (a vector when x is one)
+    const V ax = x < zero ? -x : x;
+    const V ay = y < zero ? -y : y;
+    const V smaller = ay < ax ? ay : ax;
+    const V larger = ax < ay ? ay : ax;
+    const V ratio = smaller / larger;
+    const V turned = (ratio - 1.0) / (ratio + 1.0);
+    const V t = ratio > kTanEighthOfHalfTurn ? turned : ratio;
+    const V base = ratio > kTanEighthOfHalfTurn ? zero + kEighthTurn : zero;
+    const V t2 = t * t;
+    V series = zero + kInverseOdd[10];
+    for (int k = 9; k >= 0; --k)
+        series = kInverseOdd[k] - t2 * series;
+    V angle = base + t * series;
+    angle = ay > ax ? kQuarterTurn - angle : angle;
+    angle = x < zero ? kHalfTurn - angle : angle;
+    result = y < zero ? -angle : angle;
+}
+
+// The sector quotient (angle + pi) x S / 2pi of FastSectorOf with the approximate angle.
+template <typename V>
+__attribute__((always_inline)) inline void ApproximateQuotient(const V& dx, const V& dy, double sectors, V& q)
+{
+    V angle;
+    ApproximateAngle(dy, dx, angle);
+    q = (angle + kPi) * sectors * (1.0 / kTwoPi);
+}
+
+typedef double Pair __attribute__((vector_size(16)));
+typedef double Quad __attribute__((vector_size(32)));
+
+// The approximate quotients of n samples around the means, `width` samples at a time.
+template <typename V>
+__attribute__((always_inline)) inline void ApproximateQuotientsOver(const double* x, const double* y, int n,
+                                                                    const Means& means, int sectors, double* q)
+{
+    constexpr int width = sizeof(V) / sizeof(double);
+    const V zero = {};
+    const V mx = zero + means.x, my = zero + means.y;
+    int i = 0;
+    for (; i + width <= n; i += width) {
+        V vx, vy;
+        __builtin_memcpy(&vx, x + i, sizeof vx);
+        __builtin_memcpy(&vy, y + i, sizeof vy);
+        const V dx = vx - mx, dy = vy - my;
+        V quotient;
+        ApproximateQuotient(dx, dy, static_cast<double>(sectors), quotient);
+        __builtin_memcpy(q + i, &quotient, sizeof quotient);
+    }
+    for (; i < n; ++i)
+        ApproximateQuotient(x[i] - means.x, y[i] - means.y, static_cast<double>(sectors), q[i]);
+}
+#pragma GCC diagnostic pop
+
+void ApproximateQuotientsPair(const double* x, const double* y, int n, const Means& means, int sectors, double* q)
+{
+    ApproximateQuotientsOver<Pair>(x, y, n, means, sectors, q);
+}
+
+__attribute__((target("avx2"))) void ApproximateQuotientsQuad(const double* x, const double* y, int n,
+                                                              const Means& means, int sectors, double* q)
+{
+    ApproximateQuotientsOver<Quad>(x, y, n, means, sectors, q);
+}
+
+void ApproximateQuotients(const double* x, const double* y, int n, const Means& means, int sectors, double* q)
+{
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (avx2)
+        ApproximateQuotientsQuad(x, y, n, means, sectors, q);
+    else
+        ApproximateQuotientsPair(x, y, n, means, sectors, q);
+}
+
+// FastSectorOf without its call of atan2 where the approximate quotient q already settles the answer:
+// when q lies more than 1e-6 (a thousand times its error) from every border, the double-precision
+// quotient lies on the same side of them and more than 1e-9 away, so FastSectorOf would return this
+// whole part. Otherwise, and for directions that are not finite, FastSectorOf decides, with the
+// differences worked out again from the sample.
+int SectorOfSample(double q, int sectors, double x, double y, const Means& means)
+{
+    constexpr double kGuard = 1e-6;
+    if (q > kGuard && q < sectors - kGuard) {
+        const int whole = static_cast<int>(q);
+        const double fraction = q - whole;
+        if (fraction > kGuard && fraction < 1.0 - kGuard)
+            return whole;
+    }
+    return FastSectorOf(x - means.x, y - means.y, sectors, static_cast<Extended>(x) - means.x,
+                        static_cast<Extended>(y) - means.y);
+}
+
 }  // namespace
 
 int RoundToInt(double value)
@@ -190,13 +301,14 @@ int ComputeSectorArea(const double* x, const double* y, int n, int sectors, doub
     std::vector<int> latest(static_cast<std::size_t>(sectors), -1);
     const Means means = MeansOf(x, y, n);
     const int middle = SectorOf(0.0L, sectors);
+    // The sectors' quotients first, many samples at a time, apart from the extended-precision radii.
+    std::vector<double> quotients(static_cast<std::size_t>(n));
+    ApproximateQuotients(x, y, n, means, sectors, quotients.data());
     for (int i = 0; i < n; ++i) {
-        const double dx = x[i] - means.x;
-        const double dy = y[i] - means.y;
         const Extended dxExact = static_cast<Extended>(x[i]) - means.x;
         const Extended dyExact = static_cast<Extended>(y[i]) - means.y;
         const Extended squared = dxExact * dxExact + dyExact * dyExact;
-        const int k = squared > 0.0L ? FastSectorOf(dx, dy, sectors, dxExact, dyExact) : middle;
+        const int k = squared > 0.0L ? SectorOfSample(quotients[i], sectors, x[i], y[i], means) : middle;
         if (squared > squaredRadius[k])
             squaredRadius[k] = squared;
         latest[k] = i;

@@ -1,10 +1,12 @@
 #include "tests/SpectrumMath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -13,6 +15,32 @@ namespace {
 // power of two apart and crowd into the same cache sets.
 constexpr int kBlockStages = 10;
 constexpr std::size_t kBlock = std::size_t{1} << kBlockStages;
+
+// Allocator of arrays that start on a cache line, so that no vector load or store of the kernels below
+// straddles two lines.
+template <typename T>
+struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::size_t kAlignment = 64;
+
+    CacheLineAllocator() = default;
+    template <typename U>
+    CacheLineAllocator(const CacheLineAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{kAlignment}));
+    }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, std::align_val_t{kAlignment}); }
+    template <typename U>
+    bool operator==(const CacheLineAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+using AlignedArray = std::vector<double, CacheLineAllocator<double>>;
 
 struct Layout {
     std::size_t gap = 0;  // doubles after every block
@@ -103,6 +131,7 @@ typedef double Single __attribute__((vector_size(8)));
 typedef double Pair __attribute__((vector_size(16)));
 typedef double Quad __attribute__((vector_size(32)));
 typedef long long QuadIndex __attribute__((vector_size(32)));
+typedef double Octo __attribute__((vector_size(64)));
 
 template <typename V>
 __attribute__((always_inline)) inline V Load(const double* p)
@@ -196,9 +225,20 @@ __attribute__((always_inline)) inline void OneStageOver(double* re, double* im, 
 constexpr int kMostLateStages = 8;
 constexpr std::size_t kColumns = 8;
 
+// Where a transform's results go: contiguous arrays, the imaginary one optional (null: not wanted),
+// each value multiplied by `scale` when `scaled` (the forward transform's 1/N, a power of two, so the
+// product is the quotient by N to the last bit).
+struct TransformOutput {
+    double* re = nullptr;
+    double* im = nullptr;
+    bool scaled = false;
+    double scale = 1.0;
+};
+
 template <typename V>
 __attribute__((always_inline)) inline void LateStagesOver(double* re, double* im, std::size_t n, int first, int last,
-                                                          std::size_t gap, const double* twRe, const double* twIm)
+                                                          std::size_t gap, const double* twRe, const double* twIm,
+                                                          TransformOutput output)
 {
     constexpr std::size_t width = sizeof(V) / sizeof(double);
     constexpr std::size_t perRow = kColumns / width;
@@ -213,25 +253,53 @@ __attribute__((always_inline)) inline void LateStagesOver(double* re, double* im
                 bufRe[r][v] = Load<V>(re + r * rowStride + j + v * width);
                 bufIm[r][v] = Load<V>(im + r * rowStride + j + v * width);
             }
-        for (int s = first; s < last; ++s) {
+        // This stage's twiddles of the eight columns, row after row (see ColumnTwiddles).
+        auto twiddlesOf = [&](int s) {
+            return ((std::size_t{1} << s) - stride) + (j / kColumns) * ((std::size_t{1} << (s - first)) * kColumns);
+        };
+        // Two stages per sweep over the rows while two remain (as TwoStagesOver), then a single one.
+        int s = first;
+        for (; s + 2 <= last; s += 2) {
             const std::size_t l1Rows = std::size_t{1} << (s - first);
-            // This stage's twiddles of the eight columns, row after row (see ColumnTwiddles).
-            const std::size_t at = ((std::size_t{1} << s) - stride) + (j / kColumns) * (l1Rows * kColumns);
-            const double* u1 = twRe + at;
-            const double* u2 = twIm + at;
+            const double* w1 = twRe + twiddlesOf(s);
+            const double* w2 = twIm + twiddlesOf(s);
+            const double* v1 = twRe + twiddlesOf(s + 1);
+            const double* v2 = twIm + twiddlesOf(s + 1);
+            for (std::size_t r = 0; r < l1Rows; ++r)
+                for (std::size_t v = 0; v < perRow; ++v) {
+                    const std::size_t at = r * kColumns + v * width;
+                    const std::size_t later = (r + l1Rows) * kColumns + v * width;
+                    const V wr = Load<V>(w1 + at), wi = Load<V>(w2 + at);
+                    const V v0r = Load<V>(v1 + at), v0i = Load<V>(v2 + at);
+                    const V v1r = Load<V>(v1 + later), v1i = Load<V>(v2 + later);
+                    for (std::size_t g = r; g < rows; g += 4 * l1Rows)
+                        TwoStages(bufRe[g][v], bufIm[g][v], bufRe[g + l1Rows][v], bufIm[g + l1Rows][v],
+                                  bufRe[g + 2 * l1Rows][v], bufIm[g + 2 * l1Rows][v], bufRe[g + 3 * l1Rows][v],
+                                  bufIm[g + 3 * l1Rows][v], wr, wi, v0r, v0i, v1r, v1i);
+                }
+        }
+        if (s < last) {
+            const std::size_t l1Rows = std::size_t{1} << (s - first);
+            const double* u1 = twRe + twiddlesOf(s);
+            const double* u2 = twIm + twiddlesOf(s);
             for (std::size_t r = 0; r < l1Rows; ++r)
                 for (std::size_t v = 0; v < perRow; ++v) {
                     const V w1 = Load<V>(u1 + r * kColumns + v * width);
                     const V w2 = Load<V>(u2 + r * kColumns + v * width);
-                    for (std::size_t g = 0; g < rows; g += 2 * l1Rows)
-                        Butterfly(bufRe[g + r][v], bufIm[g + r][v], bufRe[g + r + l1Rows][v],
-                                  bufIm[g + r + l1Rows][v], w1, w2);
+                    for (std::size_t g = r; g < rows; g += 2 * l1Rows)
+                        Butterfly(bufRe[g][v], bufIm[g][v], bufRe[g + l1Rows][v], bufIm[g + l1Rows][v], w1, w2);
                 }
         }
+        // The columns are final now: they go straight to the output, which has no gaps.
+        V scale;
+        for (std::size_t k = 0; k < width; ++k)
+            scale[k] = output.scale;
         for (std::size_t r = 0; r < rows; ++r)
             for (std::size_t v = 0; v < perRow; ++v) {
-                Store(re + r * rowStride + j + v * width, bufRe[r][v]);
-                Store(im + r * rowStride + j + v * width, bufIm[r][v]);
+                const std::size_t at = r * stride + j + v * width;
+                Store(output.re + at, output.scaled ? bufRe[r][v] * scale : bufRe[r][v]);
+                if (output.im)
+                    Store(output.im + at, output.scaled ? bufIm[r][v] * scale : bufIm[r][v]);
             }
     }
 }
@@ -242,22 +310,24 @@ struct StageKernels {
     void (*twoStages)(double*, double*, std::size_t, std::size_t, std::size_t, const double*, const double*,
                       const double*, const double*);
     void (*oneStage)(double*, double*, std::size_t, std::size_t, std::size_t, const double*, const double*);
-    void (*lateStages)(double*, double*, std::size_t, int, int, std::size_t, const double*, const double*);
-    // Bit reversal fused with stages 0 and 1; null where the gather and the stages run apart.
-    void (*reverseAndFirstTwoStages)(const double*, const double*, double*, double*, int, Layout, const double*,
-                                     const double*);
+    void (*lateStages)(double*, double*, std::size_t, int, int, std::size_t, const double*, const double*,
+                       TransformOutput);
+    // Bit reversal fused with stages 0 and 1 (ReverseAndFirstTwoStagesWide); false where the gather and
+    // the stages run apart.
+    bool fusedReverse;
 };
 
 void LateStagesPair(double* re, double* im, std::size_t n, int first, int last, std::size_t gap, const double* twRe,
-                    const double* twIm)
+                    const double* twIm, TransformOutput output)
 {
-    LateStagesOver<Pair>(re, im, n, first, last, gap, twRe, twIm);
+    LateStagesOver<Pair>(re, im, n, first, last, gap, twRe, twIm, output);
 }
 
 __attribute__((target("avx2"))) void LateStagesQuad(double* re, double* im, std::size_t n, int first, int last,
-                                                    std::size_t gap, const double* twRe, const double* twIm)
+                                                    std::size_t gap, const double* twRe, const double* twIm,
+                                                    TransformOutput output)
 {
-    LateStagesOver<Quad>(re, im, n, first, last, gap, twRe, twIm);
+    LateStagesOver<Quad>(re, im, n, first, last, gap, twRe, twIm, output);
 }
 
 // Stages 0 and 1 (groups of four entries, twiddles w = stage 0's, v = stage 1's two).
@@ -331,13 +401,86 @@ __attribute__((target("avx2"))) void FirstTwoStagesWide(double* re, double* im, 
         FirstTwoStagesScalar(re, im, g, end, tRe, tIm);
 }
 
-// Bit reversal and stages 0 and 1 in one pass from the caller's arrays into the work arrays (n >= 16).
+// Read is always inlined into a kernel of its vector width (see Load).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+// What a transform reads: Read gives the entries from position p on as vectors of real and imaginary
+// parts, ReadOne a single entry. Arrays of real and imaginary parts:
+struct ArrayInput {
+    const double* re;
+    const double* im;
+
+    template <typename V>
+    __attribute__((always_inline)) inline void Read(std::size_t p, V& r, V& i) const
+    {
+        r = Load<V>(re + p);
+        i = Load<V>(im + p);
+    }
+    void ReadOne(std::size_t p, double& r, double& i) const
+    {
+        r = re[p];
+        i = im[p];
+    }
+};
+
+// A real series of `length` values followed by zeros, with zero imaginary parts: what copying the series
+// into zeroed arrays gives, without the copy.
+struct PaddedSeriesInput {
+    const double* series;
+    std::size_t length;
+
+    template <typename V>
+    __attribute__((always_inline)) inline void Read(std::size_t p, V& r, V& i) const
+    {
+        constexpr std::size_t width = sizeof(V) / sizeof(double);
+        i = V{};
+        if (p + width <= length) {
+            r = Load<V>(series + p);
+            return;
+        }
+        r = V{};
+        for (std::size_t k = 0; k < width && p + k < length; ++k)
+            r[k] = series[p + k];
+    }
+    void ReadOne(std::size_t p, double& r, double& i) const
+    {
+        r = p < length ? series[p] : 0.0;
+        i = 0.0;
+    }
+};
+
+// The product a x conj(b) of two spectra, worked out as it is read, with the operations (and so the
+// doubles) of writing it into arrays first.
+struct ConjugateProductInput {
+    const double* aRe;
+    const double* aIm;
+    const double* bRe;
+    const double* bIm;
+
+    template <typename V>
+    __attribute__((always_inline)) inline void Read(std::size_t p, V& r, V& i) const
+    {
+        const V ar = Load<V>(aRe + p), ai = Load<V>(aIm + p), br = Load<V>(bRe + p), bi = Load<V>(bIm + p);
+        r = ar * br + ai * bi;
+        i = ai * br - bi * ar;
+    }
+    void ReadOne(std::size_t p, double& r, double& i) const
+    {
+        r = aRe[p] * bRe[p] + aIm[p] * bIm[p];
+        i = aIm[p] * bRe[p] - bIm[p] * aRe[p];
+    }
+};
+
+#pragma GCC diagnostic pop
+
+// Bit reversal and stages 0 and 1 in one pass from the input into the work arrays (n >= 16).
 // Group g (entries 4g .. 4g + 3 after the reversal) takes its four entries from positions h, h + n/2,
 // h + n/4 and h + 3n/4 of the source, h being g's reversal in two bits fewer; four consecutive h are
 // loaded side by side, taken through both stages, transposed and stored as four groups.
-__attribute__((target("avx2"))) void ReverseAndFirstTwoStagesWide(const double* re, const double* im, double* workRe,
-                                                                  double* workIm, int stages, Layout layout,
-                                                                  const double* tRe, const double* tIm)
+template <typename Input>
+__attribute__((target("avx2"))) void ReverseAndFirstTwoStagesWide(const Input& input, double* workRe, double* workIm,
+                                                                  int stages, Layout layout, const double* tRe,
+                                                                  const double* tIm)
 {
     const std::size_t n = std::size_t{1} << stages;
     const std::size_t quarter = n / 4;
@@ -346,10 +489,11 @@ __attribute__((target("avx2"))) void ReverseAndFirstTwoStagesWide(const double* 
     const Quad v0r = {tRe[1], tRe[1], tRe[1], tRe[1]}, v0i = {tIm[1], tIm[1], tIm[1], tIm[1]};
     const Quad v1r = {tRe[2], tRe[2], tRe[2], tRe[2]}, v1i = {tIm[2], tIm[2], tIm[2], tIm[2]};
     for (std::size_t h = 0; h < quarter; h += 4) {
-        Quad ar = Load<Quad>(re + h), br = Load<Quad>(re + 2 * quarter + h);
-        Quad cr = Load<Quad>(re + quarter + h), dr = Load<Quad>(re + 3 * quarter + h);
-        Quad ai = Load<Quad>(im + h), bi = Load<Quad>(im + 2 * quarter + h);
-        Quad ci = Load<Quad>(im + quarter + h), di = Load<Quad>(im + 3 * quarter + h);
+        Quad ar, ai, br, bi, cr, ci, dr, di;
+        input.Read(h, ar, ai);
+        input.Read(2 * quarter + h, br, bi);
+        input.Read(quarter + h, cr, ci);
+        input.Read(3 * quarter + h, dr, di);
         TwoStages(ar, ai, br, bi, cr, ci, dr, di, wr, wi, v0r, v0i, v1r, v1i);
         Transpose(ar, br, cr, dr);
         Transpose(ai, bi, ci, di);
@@ -382,6 +526,34 @@ __attribute__((target("avx2"))) void OneStageQuad(double* re, double* im, std::s
         OneStageOver<Quad>(re, im, begin, end, l1, u1, u2);
 }
 
+// Eight lanes where the processor has AVX-512; the passes whose groups are narrower than eight entries
+// keep four.
+__attribute__((target("avx512f"))) void TwoStagesOcto(double* re, double* im, std::size_t begin, std::size_t end,
+                                                      std::size_t l1, const double* w1, const double* w2,
+                                                      const double* v1, const double* v2)
+{
+    if (l1 < 8)
+        TwoStagesQuad(re, im, begin, end, l1, w1, w2, v1, v2);
+    else
+        TwoStagesOver<Octo>(re, im, begin, end, l1, w1, w2, v1, v2);
+}
+
+__attribute__((target("avx512f"))) void OneStageOcto(double* re, double* im, std::size_t begin, std::size_t end,
+                                                     std::size_t l1, const double* u1, const double* u2)
+{
+    if (l1 < 8)
+        OneStageQuad(re, im, begin, end, l1, u1, u2);
+    else
+        OneStageOver<Octo>(re, im, begin, end, l1, u1, u2);
+}
+
+__attribute__((target("avx512f"))) void LateStagesOcto(double* re, double* im, std::size_t n, int first, int last,
+                                                       std::size_t gap, const double* twRe, const double* twIm,
+                                                       TransformOutput output)
+{
+    LateStagesOver<Octo>(re, im, n, first, last, gap, twRe, twIm, output);
+}
+
 // Element-wise steps of the correlation, four entries at a time where AVX2 is present; each entry gets
 // the same operations in the same order either way.
 #pragma GCC diagnostic push
@@ -390,6 +562,7 @@ struct SeriesKernels {
     void (*conjugateProduct)(const double*, const double*, const double*, const double*, double*, double*,
                              std::size_t);
     void (*divide)(double*, std::size_t, double);
+    void (*magnitude)(const double*, const double*, double*, std::size_t);
 };
 
 // out = re(a x conj b), imaginary = im(a x conj b).
@@ -425,6 +598,30 @@ __attribute__((always_inline)) inline void DivideOver(double* values, std::size_
         values[i] /= divisor;
 }
 
+// out = sqrt(re^2 + im^2). The vector square root is the correctly rounded one of std::sqrt; the sum is
+// never negative, so std::sqrt would never have set errno either.
+void MagnitudePair(const double* re, const double* im, double* out, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const Pair r = Load<Pair>(re + i), m = Load<Pair>(im + i);
+        Store(out + i, __builtin_ia32_sqrtpd(r * r + m * m));
+    }
+    for (; i < n; ++i)
+        out[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+}
+
+__attribute__((target("avx2"))) void MagnitudeQuad(const double* re, const double* im, double* out, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Quad r = Load<Quad>(re + i), m = Load<Quad>(im + i);
+        Store(out + i, __builtin_ia32_sqrtpd256(r * r + m * m));
+    }
+    for (; i < n; ++i)
+        out[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+}
+
 void ConjugateProductPair(const double* aRe, const double* aIm, const double* bRe, const double* bIm, double* out,
                           double* imaginary, std::size_t n)
 {
@@ -450,39 +647,51 @@ __attribute__((target("avx2"))) void DivideQuad(double* values, std::size_t n, d
 
 #pragma GCC diagnostic pop
 
+// The widest vectors the processor offers within the limit that UseTransformVectors set.
+std::atomic<TransformVectors> vectorLimit{TransformVectors::Widest};
+
+TransformVectors UsableVectors(TransformVectors limit)
+{
+    static const TransformVectors widest = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2"))
+            return TransformVectors::Widest;
+        return __builtin_cpu_supports("avx2") ? TransformVectors::Avx2 : TransformVectors::Sse2;
+    }();
+    return std::max(limit, widest);  // the enumerators run from wide to narrow
+}
+
 const SeriesKernels& ElementKernels()
 {
-    static const SeriesKernels kernels = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2"))
-            return SeriesKernels{ConjugateProductQuad, DivideQuad};
-        return SeriesKernels{ConjugateProductPair, DividePair};
-    }();
-    return kernels;
+    static const SeriesKernels quad{ConjugateProductQuad, DivideQuad, MagnitudeQuad};
+    static const SeriesKernels pair{ConjugateProductPair, DividePair, MagnitudePair};
+    return UsableVectors(vectorLimit.load()) == TransformVectors::Sse2 ? pair : quad;
 }
 
 const StageKernels& Kernels()
 {
-    static const StageKernels kernels = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2"))
-            return StageKernels{TwoStagesQuad, OneStageQuad, LateStagesQuad, ReverseAndFirstTwoStagesWide};
-        return StageKernels{TwoStagesPair, OneStagePair, LateStagesPair, nullptr};
-    }();
-    return kernels;
+    static const StageKernels octo{TwoStagesOcto, OneStageOcto, LateStagesOcto, true};
+    static const StageKernels quad{TwoStagesQuad, OneStageQuad, LateStagesQuad, true};
+    static const StageKernels pair{TwoStagesPair, OneStagePair, LateStagesPair, false};
+    switch (UsableVectors(vectorLimit.load())) {
+    case TransformVectors::Widest: return octo;
+    case TransformVectors::Avx2: return quad;
+    case TransformVectors::Sse2: break;
+    }
+    return pair;
 }
 
 // The twiddle factors of every stage as the half-angle recurrence yields them: stage s (groups of 2^s
 // pairs) starts at entry 2^s - 1. They depend only on the stage and the direction, never on the length,
 // so they are worked out once per stage count and direction and then shared, read-only, by every thread.
 struct TwiddleTable {
-    std::vector<double> re;
-    std::vector<double> im;
+    AlignedArray re;
+    AlignedArray im;
     // The same factors of the stages from kBlockStages on, reordered for the column-by-column pass:
     // stage s starts at 2^s - 2^kBlockStages; within it, the factors of eight neighbouring columns
     // follow each other row by row, so a pass reads them in order instead of 2^kBlockStages apart.
-    std::vector<double> columnRe;
-    std::vector<double> columnIm;
+    AlignedArray columnRe;
+    AlignedArray columnIm;
 };
 
 void ColumnTwiddles(TwiddleTable& table, int stages)
@@ -567,70 +776,202 @@ void RunStages(double* re, double* im, std::size_t begin, std::size_t end, int f
 
 }  // namespace
 
-int FFT(std::int16_t direction, int stages, double* re, double* im)
+namespace {
+
+// Work arrays lent to a transform and handed back when it ends. Each performance is analysed on a
+// thread of its own, so arrays kept per thread would be allocated, and their pages faulted in, once
+// per performance; the pool passes the same arrays, already in memory, from one thread to the next.
+class ScratchPool {
+public:
+    AlignedArray Take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.empty())
+            return {};
+        AlignedArray values = std::move(free_.back());
+        free_.pop_back();
+        return values;
+    }
+
+    void Give(AlignedArray values)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // Beyond what the running threads use at once, arrays are freed rather than hoarded.
+        if (free_.size() < kMostKept)
+            free_.push_back(std::move(values));
+    }
+
+private:
+    static constexpr std::size_t kMostKept = 96;
+    std::mutex mutex_;
+    std::vector<AlignedArray> free_;
+};
+
+ScratchPool& Pool()
 {
-    stages = std::clamp(stages, 0, kMostStages);
+    static ScratchPool pool;
+    return pool;
+}
+
+// One array of the pool, at least `size` entries long, for as long as the object lives. Its contents
+// are whatever the last user left: every user writes an entry before reading it.
+class Scratch {
+public:
+    explicit Scratch(std::size_t size) : values_(Pool().Take())
+    {
+        if (values_.size() < size)
+            values_.resize(size);
+    }
+    ~Scratch() { Pool().Give(std::move(values_)); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    double* data() { return values_.data(); }
+
+private:
+    AlignedArray values_;
+};
+
+// The entries of an input in plain arrays, for the paths that gather from arrays.
+template <typename Input>
+void ReadAll(const Input& input, std::size_t n, double* re, double* im)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        input.ReadOne(i, re[i], im[i]);
+}
+
+void GatherInput(const ArrayInput& input, std::size_t, double* workRe, double* workIm, int stages, Layout layout)
+{
+    GatherReversed(input.re, workRe, stages, layout);
+    GatherReversed(input.im, workIm, stages, layout);
+}
+
+template <typename Input>
+void GatherInput(const Input& input, std::size_t n, double* workRe, double* workIm, int stages, Layout layout)
+{
+    Scratch re(n);
+    Scratch im(n);
+    ReadAll(input, n, re.data(), im.data());
+    GatherInput(ArrayInput{re.data(), im.data()}, n, workRe, workIm, stages, layout);
+}
+
+// Divides n values by their largest magnitude; zeros and false when that is not above 0 (all zeros,
+// or a value that is not a number).
+bool NormaliseByLargestMagnitude(double* values, std::size_t n)
+{
+    if (n == 0)
+        return false;
+    const auto [smallest, largest] = std::minmax_element(values, values + n);
+    double divisor = *largest;
+    if (divisor < std::fabs(*smallest))
+        divisor = std::fabs(*smallest);
+    if (!(divisor > 0.0)) {
+        std::fill(values, values + n, 0.0);
+        return false;
+    }
+    ElementKernels().divide(values, n, divisor);
+    return true;
+}
+
+// Copies the finished work arrays (laid out with gaps) to the output.
+void WriteOutput(const double* workRe, const double* workIm, std::size_t n, std::size_t block, Layout layout,
+                 const TransformOutput& output)
+{
+    for (std::size_t begin = 0; begin < n; begin += block) {
+        const double* fromRe = workRe + layout.At(begin);
+        const double* fromIm = workIm + layout.At(begin);
+        if (output.scaled) {
+            for (std::size_t i = 0; i < block; ++i)
+                output.re[begin + i] = fromRe[i] * output.scale;
+            if (output.im)
+                for (std::size_t i = 0; i < block; ++i)
+                    output.im[begin + i] = fromIm[i] * output.scale;
+        } else {
+            std::copy(fromRe, fromRe + block, output.re + begin);
+            if (output.im)
+                std::copy(fromIm, fromIm + block, output.im + begin);
+        }
+    }
+}
+
+// The transform of 2^stages entries of `input` (stages within 0 .. kMostStages) into `output`, which may
+// be the input's own arrays: every entry is read before the first is written.
+//
+// It runs on work arrays, filled in bit-reversed order (a permutation: no value changes). Every
+// butterfly is the one of the radix-2 algorithm with the recurrence's twiddle; only the order in which
+// independent butterflies run differs: stages 0 and 1 run while the entries are put in place, the early
+// stages block by block while a block is in the L1 cache, the later ones column by column, whose
+// results go straight to the output.
+template <typename Input>
+void Transform(std::int16_t direction, int stages, const Input& input, TransformOutput output)
+{
     const std::size_t n = std::size_t{1} << stages;
     const StageKernels& kernels = Kernels();
     const TwiddleTable& twiddles = Twiddles(direction == kFftForward, stages);
+    output.scaled = direction == kFftForward;
+    output.scale = 1.0 / static_cast<double>(n);
 
-    // The transform runs on per-thread work arrays, filled in bit-reversed order (a permutation: no value
-    // changes) and written back at the end, scaled for the forward direction. Every butterfly is the one
-    // of the radix-2 algorithm with the recurrence's twiddle; only the order in which independent
-    // butterflies run differs: stages 0 and 1 run while the entries are put in place, the early stages
-    // block by block while a block is in the L1 cache, the later ones column by column.
     const int blockStages = std::min(stages, kBlockStages);
     const bool byColumns = stages - blockStages <= kMostLateStages && stages > kBlockStages;
     const Layout layout{byColumns ? kColumns : 0};
-    thread_local std::vector<double> workRe;
-    thread_local std::vector<double> workIm;
-    if (workRe.size() < layout.Size(n)) {
-        workRe.resize(layout.Size(n));
-        workIm.resize(layout.Size(n));
-    }
+    Scratch workRe(layout.Size(n));
+    Scratch workIm(layout.Size(n));
     int done = 0;
-    if (kernels.reverseAndFirstTwoStages && stages >= 4) {
-        kernels.reverseAndFirstTwoStages(re, im, workRe.data(), workIm.data(), stages, layout, twiddles.re.data(),
-                                         twiddles.im.data());
+    if (kernels.fusedReverse && stages >= 4) {
+        ReverseAndFirstTwoStagesWide(input, workRe.data(), workIm.data(), stages, layout, twiddles.re.data(),
+                                     twiddles.im.data());
         done = 2;
     } else {
-        GatherReversed(re, workRe.data(), stages, layout);
-        GatherReversed(im, workIm.data(), stages, layout);
+        GatherInput(input, n, workRe.data(), workIm.data(), stages, layout);
     }
 
     const std::size_t block = std::size_t{1} << blockStages;
     for (std::size_t begin = 0; begin < n; begin += block)
         RunStages(workRe.data() + layout.At(begin), workIm.data() + layout.At(begin), 0, block, done, blockStages,
                   twiddles);
-    if (byColumns)
+    if (byColumns) {
         kernels.lateStages(workRe.data(), workIm.data(), n, blockStages, stages, layout.gap,
-                           twiddles.columnRe.data(), twiddles.columnIm.data());
-    else
-        RunStages(workRe.data(), workIm.data(), 0, n, blockStages, stages, twiddles);
-
-    // Dividing by a power of two and multiplying by its reciprocal give the same doubles.
-    const double scale = direction == kFftForward ? 1.0 / static_cast<double>(n) : 1.0;
-    for (std::size_t begin = 0; begin < n; begin += block) {
-        const double* fromRe = workRe.data() + layout.At(begin);
-        const double* fromIm = workIm.data() + layout.At(begin);
-        if (direction == kFftForward) {
-            for (std::size_t i = 0; i < block; ++i) {
-                re[begin + i] = fromRe[i] * scale;
-                im[begin + i] = fromIm[i] * scale;
-            }
-        } else {
-            std::copy(fromRe, fromRe + block, re + begin);
-            std::copy(fromIm, fromIm + block, im + begin);
-        }
+                           twiddles.columnRe.data(), twiddles.columnIm.data(), output);
+        return;
     }
+    RunStages(workRe.data(), workIm.data(), 0, n, blockStages, stages, twiddles);
+    WriteOutput(workRe.data(), workIm.data(), n, block, layout, output);
+}
+
+// The correlation of two spectra of n = 2^stages entries each into n entries of output (see
+// CrossCorrelation); false, with zeros, when there is nothing to normalise by.
+bool CorrelateSpectra(const ConjugateProductInput& product, double* output, int stages)
+{
+    const std::size_t n = std::size_t{1} << stages;
+    // Only the real part of the inverse transform is wanted.
+    Transform(kFftInverse, stages, product, TransformOutput{output, nullptr});
+    return NormaliseByLargestMagnitude(output, n);
+}
+
+}  // namespace
+
+void UseTransformVectors(TransformVectors widest)
+{
+    vectorLimit = widest;
+}
+
+int FFT(std::int16_t direction, int stages, double* re, double* im)
+{
+    Transform(direction, std::clamp(stages, 0, kMostStages), ArrayInput{re, im}, TransformOutput{re, im});
     return 0;
+}
+
+void ForwardTransformOfSeries(const double* series, std::size_t length, int stages, double* re, double* im)
+{
+    stages = std::clamp(stages, 0, kMostStages);
+    const std::size_t n = std::size_t{1} << stages;
+    Transform(kFftForward, stages, PaddedSeriesInput{series, std::min(length, n)}, TransformOutput{re, im});
 }
 
 bool ComplexMagnitude(const std::vector<double>& re, const std::vector<double>& im, std::vector<double>& output)
 {
     const std::size_t reachable = std::min({output.size(), re.size(), im.size()});
-    for (std::size_t i = 0; i < reachable; ++i)
-        output[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+    ElementKernels().magnitude(re.data(), im.data(), output.data(), reachable);
     std::fill(output.begin() + static_cast<std::ptrdiff_t>(reachable), output.end(), 0.0);
     return reachable == output.size();
 }
@@ -665,25 +1006,31 @@ bool CrossCorrelation(const std::vector<double>& aRe, const std::vector<double>&
         return false;
     }
 
-    thread_local std::vector<double> imaginary;
-    imaginary.resize(output.size());
-    std::fill(imaginary.begin() + static_cast<std::ptrdiff_t>(length), imaginary.end(), 0.0);
-    const SeriesKernels& kernels = ElementKernels();
-    kernels.conjugateProduct(aRe.data(), aIm.data(), bRe.data(), bIm.data(), output.data(), imaginary.data(),
-                             length);
-    FFT(kFftInverse, stages, output.data(), imaginary.data());
+    if (length == n && output.size() == n)
+        return CorrelateSpectra(ConjugateProductInput{aRe.data(), aIm.data(), bRe.data(), bIm.data()}, output.data(),
+                                stages);
 
-    if (output.empty())
-        return false;
-    const auto [smallest, largest] = std::minmax_element(output.begin(), output.end());
-    double divisor = *largest;
-    if (divisor < std::fabs(*smallest))
-        divisor = std::fabs(*smallest);
-    // An all-zero product has nothing to normalise by: the correlation is reported as zeros.
-    if (!(divisor > 0.0)) {
-        std::fill(output.begin(), output.end(), 0.0);
-        return false;
-    }
-    kernels.divide(output.data(), output.size(), divisor);
-    return true;
+    // Inputs shorter than the transform leave the output's own entries in the real parts beyond them.
+    Scratch imaginary(output.size());
+    std::fill(imaginary.data() + length, imaginary.data() + output.size(), 0.0);
+    ElementKernels().conjugateProduct(aRe.data(), aIm.data(), bRe.data(), bIm.data(), output.data(),
+                                      imaginary.data(), length);
+    FFT(kFftInverse, stages, output.data(), imaginary.data());
+    return NormaliseByLargestMagnitude(output.data(), output.size());
+}
+
+void CorrelationsOfSeries(const std::vector<double>& x, const std::vector<double>& y, int stages,
+                          std::vector<double>& crossXY, std::vector<double>& autoX, std::vector<double>& autoY)
+{
+    stages = std::clamp(stages, 0, kMostStages);
+    const std::size_t n = std::size_t{1} << stages;
+    Scratch xRe(n), xIm(n), yRe(n), yIm(n);
+    ForwardTransformOfSeries(x.data(), x.size(), stages, xRe.data(), xIm.data());
+    ForwardTransformOfSeries(y.data(), y.size(), stages, yRe.data(), yIm.data());
+    // Every entry is written below: storage the outputs already have is reused as it is.
+    for (auto* output : {&crossXY, &autoX, &autoY})
+        output->resize(n);
+    CorrelateSpectra(ConjugateProductInput{xRe.data(), xIm.data(), yRe.data(), yIm.data()}, crossXY.data(), stages);
+    CorrelateSpectra(ConjugateProductInput{xRe.data(), xIm.data(), xRe.data(), xIm.data()}, autoX.data(), stages);
+    CorrelateSpectra(ConjugateProductInput{yRe.data(), yIm.data(), yRe.data(), yIm.data()}, autoY.data(), stages);
 }

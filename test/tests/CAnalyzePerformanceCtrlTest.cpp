@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
+#include <sstream>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -335,6 +340,131 @@ TEST(PairEyesOpenClosed, PairsNeighboursByTheirTypeNames)
                 EXPECT_EQ(ctrl->TraceX, alone->TraceX) << c.name;
             }
         }
+    }
+}
+
+// A recording with the irregular sway of a person: a slow drift, breathing, and a random walk of small
+// corrections (a fixed generator, so the recording is the same on every run).
+Performance RealisticSway(int n, int rate, QString type, double scale)
+{
+    Performance p = Sway(0, 1.0, std::move(type));
+    p.DataX.resize(static_cast<std::size_t>(n));
+    p.DataY.resize(static_cast<std::size_t>(n));
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto noise = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+    };
+    double walkX = 0.0, walkY = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        walkX = 0.995 * walkX + 0.4 * noise();
+        walkY = 0.995 * walkY + 0.4 * noise();
+        p.DataX[i] = scale * (2.5 * std::sin(0.21 * t) + 0.8 * std::sin(1.7 * t) + walkX) + 3.0;
+        p.DataY[i] = scale * (4.0 * std::cos(0.13 * t) + 1.1 * std::sin(1.7 * t + 0.4) + walkY) - 25.0;
+    }
+    return p;
+}
+
+// FNV-1a over the bit patterns, so that a change of any bit (a zero's sign included) is seen.
+std::uint64_t BitHash(const std::vector<double>& values)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (double v : values) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= (bits >> (8 * byte)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash ^ values.size();
+}
+
+std::vector<std::pair<std::string, std::uint64_t>> ResultHashes(const CAnalyzePerformanceCtrl& c)
+{
+    const std::vector<double> scalars = {c.C95Area, c.C95Maj,  c.C95Min, c.C95Angle, c.TraceLength, c.STDVelocity,
+                                         c.STDVelocityX, c.STDVelocityY, c.CArea, c.CLength, c.XStd, c.XMax,
+                                         c.XMin, c.XMean, c.YStd, c.YMax, c.YMin, c.YMean,
+                                         static_cast<double>(c.RQ)};
+    return {{"scalars", BitHash(scalars)},
+            {"TraceX", BitHash(c.TraceX)},
+            {"TraceY", BitHash(c.TraceY)},
+            {"EllipseX", BitHash(c.EllipseX)},
+            {"EllipseY", BitHash(c.EllipseY)},
+            {"ContourX", BitHash(c.ContourX)},
+            {"ContourY", BitHash(c.ContourY)},
+            {"BinsX", BitHash(c.BinsX)},
+            {"BinsY", BitHash(c.BinsY)},
+            {"GaussX", BitHash(c.GaussX)},
+            {"GaussY", BitHash(c.GaussY)},
+            {"SpectrumReX", BitHash(c.SpectrumReX)},
+            {"SpectrumImX", BitHash(c.SpectrumImX)},
+            {"SpectrumReY", BitHash(c.SpectrumReY)},
+            {"SpectrumImY", BitHash(c.SpectrumImY)},
+            {"AmplitudeX", BitHash(c.AmplitudeX)},
+            {"AmplitudeY", BitHash(c.AmplitudeY)},
+            {"LevelX", BitHash(c.LevelX)},
+            {"LevelY", BitHash(c.LevelY)},
+            {"AutoCorrelationX", BitHash(c.AutoCorrelationX)},
+            {"AutoCorrelationY", BitHash(c.AutoCorrelationY)},
+            {"CrossCorrelationXY", BitHash(c.CrossCorrelationXY)}};
+}
+
+// Every result of realistic performances, pinned bit for bit: speed work on the analysis must leave
+// each of them exactly as it was.
+TEST(CAnalyzePerformanceCtrl, RealisticPerformancesGiveTheirPinnedResultsBitForBit)
+{
+    struct Case {
+        const char* name;
+        int rate;
+        int samples;
+        bool metric;
+        bool window;
+        std::vector<std::uint64_t> expected;
+    };
+    const Case cases[] = {
+        // 60 s at 200 Hz, eyes open paired with eyes closed.
+        {"60 s, 200 Hz", 200, 12000, true, false, {
+          0x96cd1d9b8268c3eaull, 0x45277d0077c5ad16ull, 0x5555ef250b08c1bfull, 0x8f1c1240c676af7dull,
+          0x9710a965a03385cbull, 0x43a045bc5bb4f488ull, 0xaf080937ee64c057ull, 0x9c4f6b685d352869ull,
+          0xb0e5883fe585c208ull, 0xda64bd112e0e096cull, 0xe14efee370968df2ull, 0xdf40590a99d92fbdull,
+          0x61b1785346c712c1ull, 0xa2cb4e9c6b8f71a6ull, 0x44f199187ec3db24ull, 0x7c7964f415be843aull,
+          0xa963d10f2feb034ull, 0xb6e774bb4f7c4661ull, 0xa6a85fec6d967a01ull, 0xe19b97294a277225ull,
+          0x1fee945e1c6f7f18ull, 0x65056f1258aea002ull,
+         }},
+        // 30 s at 100 Hz in inches, cut to 2..27 s: odd lengths and the unit conversion.
+        {"30 s, 100 Hz, inches, window", 100, 3000, false, true, {
+          0x33eace2fe51be2c0ull, 0xc520d7890999d263ull, 0xcd90487edbdacad2ull, 0x2b5f1a40f0310b37ull,
+          0x166ff1c324e85629ull, 0xdefbf74aecaf3966ull, 0xa6dfc7e012974921ull, 0x7a942a0eb0c9c05full,
+          0x6b1d0dfba22ce1e7ull, 0xf429c272dac3054aull, 0xd83e7396629503e2ull, 0x539ff570a28c42e4ull,
+          0x3f301b6eac012affull, 0xa3d2af6e3219c06cull, 0x971621351cb2532ull, 0x58cbdaf5f87b14b3ull,
+          0x1f083716b2b59adcull, 0xadd11c2e3af7d152ull, 0x56a36f709d307a9bull, 0x5469e2c9e8baef3eull,
+          0x5e04a59b4b20f663ull, 0xe0bbd1412a5a3302ull,
+         }},
+    };
+    for (const Case& c : cases) {
+        AnalysisProtocol protocol = Protocol(static_cast<std::int16_t>(c.rate));
+        protocol.LimitData = c.window;
+        protocol.LimitDataBeginning = 2000;
+        protocol.LimitDataEnd = 27000;
+        const auto source = Source({RealisticSway(c.samples, c.rate, "Eyes Open", 1.0),
+                                    RealisticSway(c.samples, c.rate, "Eyes Closed", 1.7)},
+                                   protocol, c.metric);
+        const auto ctrl = Analyse(source, 0);
+        ASSERT_TRUE(ctrl->Finished);
+        const auto hashes = ResultHashes(*ctrl);
+        if (hashes.size() != c.expected.size()) {
+            std::ostringstream now;
+            for (const auto& hash : hashes)
+                now << "0x" << std::hex << hash.second << "ull, ";
+            ADD_FAILURE() << c.name << ": " << c.expected.size() << " pinned results for " << hashes.size()
+                          << "; now {" << now.str() << "}";
+            continue;
+        }
+        for (std::size_t i = 0; i < hashes.size(); ++i)
+            EXPECT_EQ(hashes[i].second, c.expected[i]) << c.name << ": " << hashes[i].first << ", now 0x" << std::hex
+                                                       << hashes[i].second << "ull";
     }
 }
 

@@ -272,6 +272,39 @@ TEST(ComputeSectorArea, AgreesBitForBitWithTheStepByStepContour)
     }
 }
 
+// Directions on the sector borders, a hair to either side of them, and along the axes (with both signs
+// of zero) are where a fast sector lookup could go wrong: they must land where the step-by-step contour
+// puts them.
+TEST(ComputeSectorArea, SamplesOnAndBesideSectorBordersAgreeWithTheStepByStepContour)
+{
+    const double offsets[] = {0.0, 1e-15, -1e-15, 1e-12, -1e-12, 1e-9, -1e-9, 1e-7, -1e-7, 3e-6, -3e-6, 1e-3};
+    for (int sectors : {10, 50, 64}) {
+        std::vector<double> x, y;
+        for (int k = 0; k <= sectors; ++k) {
+            const double border = k * 6.283184 / sectors - 3.141592;
+            for (double offset : offsets) {
+                const double radius = 1.0 + 0.001 * static_cast<double>(x.size() % 97);
+                x.push_back(radius * std::cos(border + offset));
+                y.push_back(radius * std::sin(border + offset));
+            }
+        }
+        for (double zero : {0.0, -0.0}) {
+            x.insert(x.end(), {2.5, -2.5, zero, zero});
+            y.insert(y.end(), {zero, zero, 2.5, -2.5});
+        }
+        const int n = static_cast<int>(x.size());
+        std::vector<double> sx(sectors), sy(sectors), ex, ey;
+        double area = 0, perimeter = 0, expectedArea = 0, expectedPerimeter = 0;
+        ASSERT_EQ(ComputeSectorArea(x.data(), y.data(), n, sectors, sx.data(), sy.data(), area, perimeter),
+                  kStatusOk);
+        ReferenceSectors(x, y, sectors, ex, ey, expectedArea, expectedPerimeter);
+        EXPECT_EQ(sx, ex) << sectors;
+        EXPECT_EQ(sy, ey) << sectors;
+        EXPECT_EQ(area, expectedArea) << sectors;
+        EXPECT_EQ(perimeter, expectedPerimeter) << sectors;
+    }
+}
+
 TEST(ComputeSignalStats, PopulationDeviationAndExtremes)
 {
     const double values[] = {1, 2, 3};

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <utility>
 #include <limits>
 #include <random>
 #include <vector>
@@ -72,17 +75,66 @@ void LiteralFft(short direction, int m, double* x, double* y)
         }
 }
 
+// Same bits, the sign of a zero included.
+bool BitIdentical(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+constexpr TransformVectors kEveryWidth[] = {TransformVectors::Widest, TransformVectors::Avx2, TransformVectors::Sse2};
+
+// Runs the transforms with the vectors given until the end of the scope.
+class VectorWidth {
+public:
+    explicit VectorWidth(TransformVectors widest) { UseTransformVectors(widest); }
+    ~VectorWidth() { UseTransformVectors(TransformVectors::Widest); }
+};
+
+const char* NameOf(TransformVectors width)
+{
+    return width == TransformVectors::Widest ? "widest" : width == TransformVectors::Avx2 ? "AVX2" : "SSE2";
+}
+
 TEST(FFT, AgreesBitForBitWithTheLiteralAlgorithm)
 {
-    for (int m : {1, 2, 3, 4, 5, 8, 9, 10, 11, 14, 15}) {
-        for (short direction : {short(1), short(-1)}) {
-            const std::size_t n = std::size_t{1} << m;
-            std::vector<double> re = RandomSeries(n, 1u + m), im = RandomSeries(n, 100u + m);
-            std::vector<double> expectedRe = re, expectedIm = im;
-            LiteralFft(direction, m, expectedRe.data(), expectedIm.data());
-            EXPECT_EQ(FFT(direction, m, re.data(), im.data()), 0);
-            ASSERT_EQ(re, expectedRe) << "m = " << m << ", direction " << direction;
-            ASSERT_EQ(im, expectedIm) << "m = " << m << ", direction " << direction;
+    for (TransformVectors width : kEveryWidth) {
+        const VectorWidth use(width);
+        // 2^16 and 2^17 run their late stages column by column, 2^19 (too many of them) stage by stage.
+        for (int m : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 14, 15, 16, 17, 19}) {
+            for (short direction : {short(1), short(-1)}) {
+                const std::size_t n = std::size_t{1} << m;
+                std::vector<double> re = RandomSeries(n, 1u + m), im = RandomSeries(n, 100u + m);
+                std::vector<double> expectedRe = re, expectedIm = im;
+                LiteralFft(direction, m, expectedRe.data(), expectedIm.data());
+                EXPECT_EQ(FFT(direction, m, re.data(), im.data()), 0);
+                ASSERT_TRUE(BitIdentical(re, expectedRe)) << "m = " << m << ", direction " << direction << ", "
+                                                          << NameOf(width);
+                ASSERT_TRUE(BitIdentical(im, expectedIm)) << "m = " << m << ", direction " << direction << ", "
+                                                          << NameOf(width);
+            }
+        }
+    }
+}
+
+TEST(ForwardTransformOfSeries, IsTheTransformOfTheZeroPaddedSeries)
+{
+    struct Case {
+        std::size_t length;
+        int m;
+    };
+    const Case cases[] = {{0, 3}, {1, 0}, {3, 2}, {5, 4}, {1001, 11}, {1024, 10}, {12000, 14}, {12000, 15}, {12003, 15}};
+    for (TransformVectors width : kEveryWidth) {
+        const VectorWidth use(width);
+        for (const Case& c : cases) {
+            const std::size_t n = std::size_t{1} << c.m;
+            const std::vector<double> series = RandomSeries(c.length, 7u + c.m);
+            std::vector<double> expectedRe(n, 0.0), expectedIm(n, 0.0);
+            std::copy(series.begin(), series.end(), expectedRe.begin());
+            LiteralFft(1, c.m, expectedRe.data(), expectedIm.data());
+            std::vector<double> re(n, 9.0), im(n, 9.0);
+            ForwardTransformOfSeries(series.data(), series.size(), c.m, re.data(), im.data());
+            EXPECT_TRUE(BitIdentical(re, expectedRe)) << c.length << " in 2^" << c.m << ", " << NameOf(width);
+            EXPECT_TRUE(BitIdentical(im, expectedIm)) << c.length << " in 2^" << c.m << ", " << NameOf(width);
         }
     }
 }
@@ -180,11 +232,11 @@ TEST(CrossCorrelation, SelfCorrelationPeaksAtOneAtLagZero)
         EXPECT_LE(std::fabs(v), 1.0 + 1e-12);
 }
 
-TEST(CrossCorrelation, AgreesBitForBitWithTheLiteralSteps)
+// The correlation of two spectra step by step: the product with the conjugate, the literal inverse
+// transform, and the division by the largest magnitude.
+std::vector<double> LiteralCorrelation(const Spectrum& a, const Spectrum& b, int m)
 {
-    const int m = 12;
     const std::size_t n = std::size_t{1} << m;
-    const Spectrum a = Transform(RandomSeries(n / 2, 21), m), b = Transform(RandomSeries(n / 2, 22), m);
     std::vector<double> expected(n), imaginary(n);
     for (std::size_t i = 0; i < n; ++i) {
         expected[i] = a.re[i] * b.re[i] + a.im[i] * b.im[i];
@@ -197,9 +249,37 @@ TEST(CrossCorrelation, AgreesBitForBitWithTheLiteralSteps)
     const double divisor = largest < std::fabs(smallest) ? std::fabs(smallest) : largest;
     for (double& v : expected)
         v /= divisor;
-    std::vector<double> out(n);
-    EXPECT_TRUE(CrossCorrelation(a.re, a.im, b.re, b.im, out, m));
-    EXPECT_EQ(out, expected);
+    return expected;
+}
+
+TEST(CrossCorrelation, AgreesBitForBitWithTheLiteralSteps)
+{
+    for (TransformVectors width : kEveryWidth) {
+        const VectorWidth use(width);
+        for (int m : {3, 12, 15}) {
+            const std::size_t n = std::size_t{1} << m;
+            const Spectrum a = Transform(RandomSeries(n / 2, 21), m), b = Transform(RandomSeries(n / 2, 22), m);
+            std::vector<double> out(n);
+            EXPECT_TRUE(CrossCorrelation(a.re, a.im, b.re, b.im, out, m));
+            EXPECT_TRUE(BitIdentical(out, LiteralCorrelation(a, b, m))) << "m = " << m << ", " << NameOf(width);
+        }
+    }
+}
+
+TEST(CorrelationsOfSeries, AgreeBitForBitWithTransformsAndCrossCorrelation)
+{
+    for (TransformVectors width : kEveryWidth) {
+        const VectorWidth use(width);
+        for (const auto& [length, m] : {std::pair<std::size_t, int>{3, 3}, {3000, 13}, {12000, 15}}) {
+            const std::vector<double> x = RandomSeries(length, 31), y = RandomSeries(length, 32);
+            const Spectrum a = Transform(x, m), b = Transform(y, m);
+            std::vector<double> crossXY(5, 1.0), autoX, autoY;
+            CorrelationsOfSeries(x, y, m, crossXY, autoX, autoY);
+            EXPECT_TRUE(BitIdentical(crossXY, LiteralCorrelation(a, b, m))) << length << ", " << NameOf(width);
+            EXPECT_TRUE(BitIdentical(autoX, LiteralCorrelation(a, a, m))) << length << ", " << NameOf(width);
+            EXPECT_TRUE(BitIdentical(autoY, LiteralCorrelation(b, b, m))) << length << ", " << NameOf(width);
+        }
+    }
 }
 
 TEST(CrossCorrelation, LagsAfterTheMiddleAreNegative)
