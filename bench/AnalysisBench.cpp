@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <thread>
+
 #include <sys/resource.h>
 
 #include <cmath>
@@ -101,6 +104,35 @@ void BM_AnalyseThousandPerformances(benchmark::State& state)
         cpuSeconds * 1e3 / static_cast<double>(state.iterations() * kPerformances);
 }
 BENCHMARK(BM_AnalyseThousandPerformances)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The same 1,000 performances analysed as tests are: a few at a time (as many as there are cores), each
+// batch started when the previous one is done.
+void BM_AnalyseThousandPerformancesInBatches(benchmark::State& state)
+{
+    constexpr int kPerformances = 1000;
+    const int batch = std::max(1u, std::thread::hardware_concurrency());
+    const auto source = Recording(60);
+    const auto owner = std::make_shared<int>(0);
+    double cpuSeconds = 0.0;
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        for (int started = 0; started < kPerformances; started += batch) {
+            const int count = std::min(batch, kPerformances - started);
+            int reports = 0;
+            std::vector<std::unique_ptr<CAnalyzePerformanceCtrl>> workers;
+            for (int i = 0; i < count; ++i) {
+                workers.push_back(std::make_unique<CAnalyzePerformanceCtrl>(false, source, 0, owner));
+                workers.back()->OnFinished = [&reports] { ++reports; };
+            }
+            MainThreadDispatcher::instance().pumpUntil([&] { return reports == count; }, std::chrono::minutes(5));
+        }
+        cpuSeconds += ProcessCpuSeconds() - cpuBefore;
+    }
+    state.SetItemsProcessed(state.iterations() * kPerformances);
+    state.counters["cpu_ms_per_performance"] =
+        cpuSeconds * 1e3 / static_cast<double>(state.iterations() * kPerformances);
+}
+BENCHMARK(BM_AnalyseThousandPerformancesInBatches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 
