@@ -101,8 +101,10 @@ void CQorBSettingsCtrl::writeKeys(QorIniFile& file) const
     file.WriteBool(kSettings, QStringLiteral("MirrorPlatform"), s.MirrorPlatform);
     file.WriteString(kGymDeck, QStringLiteral("Address"), s.GymDeckAddress);
     file.WriteString(kGymDeck, QStringLiteral("Username"), s.GymDeckUserName);
-    // The password lives in the keyring; one left by an older version goes from the file.
-    file.DeleteKey(kGymDeck, QStringLiteral("Password"));
+    // The password lives in the keyring; one left by an older version goes from the file once the
+    // keyring holds it, so that a desktop without a keyring does not lose it.
+    if (GymDeckPasswordKnown && KeptGymDeckPassword == s.GymDeckPassword)
+        file.DeleteKey(kGymDeck, QStringLiteral("Password"));
     file.WriteString(kGymDeck, QStringLiteral("JoinedCheckDate"), s.JoinedCheckDate);
     file.WriteString(kGymDeck, QStringLiteral("UpdatedCheckDate"), s.UpdatedCheckDate);
     file.WriteInteger(kGymDeck, QStringLiteral("ImportInterval"), s.ImportInterval);
@@ -137,13 +139,13 @@ bool CQorBSettingsCtrl::Save()
         ShowFileError(10001);
         return false;
     }
+    keepGymDeckPassword();
     writeKeys(file);
     if (!file.Save(&error)) {
         qWarning("Settings file not written: %s", qPrintable(error));
         ShowFileError(10001);
         return false;
     }
-    keepGymDeckPassword();
     if (DataManager)
         DataManager->UpdateAdministrator(&GetBSettings().CurrentUser);
     return true;

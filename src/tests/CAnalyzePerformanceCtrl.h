@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UnitTexts.h"
 #include "tests/IPerformanceSource.h"
 
 #include <QByteArray>
@@ -35,7 +36,7 @@ public:
     static constexpr int kOutlinePoints = 50;
     static constexpr int kContourSectors = 50;
     static constexpr int kBins = 50;
-    static constexpr long double kMillimetresToInches = 0.0393855848759354L;
+    static constexpr long double kMillimetresToInches = 1.0L / kMillimetresPerInch;
 
     // `test` is read by the thread until it ends; `owner` is the token of the object whose callback is
     // stored in OnFinished. With createSuspended false the thread starts before the constructor returns.

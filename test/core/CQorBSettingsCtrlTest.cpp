@@ -248,6 +248,29 @@ TEST(CQorBSettingsCtrl, WithoutAKeyringTheFileIsStillWrittenAndHoldsNoPassword)
     EXPECT_TRUE(env.prompts().shown().empty());
 }
 
+TEST(CQorBSettingsCtrl, APasswordLeftInTheFileStaysThereUntilTheKeyringHoldsIt)
+{
+    SettingsTestEnvironment env;
+    env.write(env.settingsFile(), "[GymDeck]\nAddress=https://x\nPassword=old-clear-text\n");
+    env.secrets().setUnavailable(true);
+    {
+        CQorBSettingsCtrl ctrl;
+        EXPECT_TRUE(ctrl.Save());
+    }
+    EXPECT_TRUE(env.read(env.settingsFile()).contains("Password=old-clear-text"));
+
+    env.secrets().setUnavailable(false);
+    {
+        CQorBSettingsCtrl ctrl;
+        EXPECT_EQ(GetBSettings().GymDeckPassword, "old-clear-text");
+        ASSERT_TRUE(ctrl.Save());
+    }
+    EXPECT_FALSE(env.read(env.settingsFile()).contains("old-clear-text"));
+    QString secret, error;
+    ASSERT_TRUE(env.secrets().read("GymDeck/Password", secret, error));
+    EXPECT_EQ(secret, "old-clear-text");
+}
+
 TEST(CQorBSettingsCtrl, ReloadReadsAgainButKeepsMirrorAndWebFields)
 {
     SettingsTestEnvironment env;

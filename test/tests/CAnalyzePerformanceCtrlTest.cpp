@@ -132,7 +132,7 @@ TEST(CAnalyzePerformanceCtrl, ProtocolTimeWindowCutsTheTraces)
 TEST(CAnalyzePerformanceCtrl, ImperialUnitsConvertBeforeTheMeasures)
 {
     Performance inch = Constant(100);
-    inch.DataX.back() = 25.39;
+    inch.DataX.back() = 25.4;
     inch.DataX.front() = 0.0;
     const auto ctrl = Analyse(Source({inch}, Protocol(), false), 0);
     EXPECT_NEAR(ctrl->XMax, 1.0, 1e-12);
@@ -141,7 +141,7 @@ TEST(CAnalyzePerformanceCtrl, ImperialUnitsConvertBeforeTheMeasures)
 
     const auto metric = Analyse(Source({Sway(2000)}), 0);
     const auto imperial = Analyse(Source({Sway(2000)}, Protocol(), false), 0);
-    const double factor = 0.0393855848759354;
+    const double factor = 1.0 / 25.4;
     EXPECT_NEAR(imperial->C95Area, metric->C95Area * factor * factor, 1e-9 * imperial->C95Area);
     EXPECT_NEAR(imperial->TraceLength, metric->TraceLength * factor, 1e-9 * imperial->TraceLength);
     EXPECT_NEAR(Mean(imperial->TraceX), 0.0, 1e-12);
@@ -435,12 +435,12 @@ TEST(CAnalyzePerformanceCtrl, RealisticPerformancesGiveTheirPinnedResultsBitForB
          }},
         // 30 s at 100 Hz in inches, cut to 2..27 s: odd lengths and the unit conversion.
         {"30 s, 100 Hz, inches, window", 100, 3000, false, true, {
-          0x33eace2fe51be2c0ull, 0xc520d7890999d263ull, 0xcd90487edbdacad2ull, 0x2b5f1a40f0310b37ull,
-          0x166ff1c324e85629ull, 0xdefbf74aecaf3966ull, 0xa6dfc7e012974921ull, 0x7a942a0eb0c9c05full,
-          0x6b1d0dfba22ce1e7ull, 0xf429c272dac3054aull, 0xd83e7396629503e2ull, 0x539ff570a28c42e4ull,
-          0x3f301b6eac012affull, 0xa3d2af6e3219c06cull, 0x971621351cb2532ull, 0x58cbdaf5f87b14b3ull,
-          0x1f083716b2b59adcull, 0xadd11c2e3af7d152ull, 0x56a36f709d307a9bull, 0x5469e2c9e8baef3eull,
-          0x5e04a59b4b20f663ull, 0xe0bbd1412a5a3302ull,
+          0xf6d41deeb6e2dd24ull, 0xef39b88a8c5a4a3cull, 0xf198d87e22b72fc1ull, 0x8585e6c246fb9443ull,
+          0xb9c2ceddbdafc7b6ull, 0xc5436aaa19110c1dull, 0x8a578c93d7731b58ull, 0x4a24659547d38b7cull,
+          0x1f1f314c69fa42ull, 0xb125db2f67fc1292ull, 0x48321ebfd54d3fa6ull, 0xd153da10e701992dull,
+          0xd10c8d5ed7a70a34ull, 0x8373e163e0b8b483ull, 0x651977e5aa2c0b15ull, 0x4e0697380a04abecull,
+          0x6cb312877b2cb1full, 0xdc7f9f1d645342d0ull, 0xb98ef9931e5386f2ull, 0x69f2673e2965ca75ull,
+          0x8837ff3f890cc7e7ull, 0xbf2f886860c42e7full,
          }},
     };
     for (const Case& c : cases) {

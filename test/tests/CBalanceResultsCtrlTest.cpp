@@ -149,8 +149,8 @@ TEST_F(ResultsHolderTest, ImperialUnitsConvertLengthsAndTheArea)
         CQorNormativePerformance p;
         p.SetMeasurementTime(30);
         p.SetC95Area(645.16);
-        p.SetTraceLength(25.39);
-        p.SetXSTDev(25.39);
+        p.SetTraceLength(25.4);
+        p.SetXSTDev(25.4);
         p.SetRQ(120);
         p.SetLWeightDist(45.0);
         p.SetRWeightDist(55.0);
@@ -158,10 +158,11 @@ TEST_F(ResultsHolderTest, ImperialUnitsConvertLengthsAndTheArea)
     }
     holder.ComputeStatistics();
     GetBSettings().Units = true;
-    EXPECT_DOUBLE_EQ(static_cast<double>(holder.GetLimits(2, 1)), 25.39);
+    EXPECT_DOUBLE_EQ(static_cast<double>(holder.GetLimits(2, 1)), 25.4);
     EXPECT_DOUBLE_EQ(static_cast<double>(holder.GetLimits(2, 0)), 645.16);
     GetBSettings().Units = false;
-    EXPECT_NEAR(static_cast<double>(holder.GetLimits(2, 0)), 1.000788, 1e-6);
+    // An inch is 25.4 mm: 645.16 mm2 is one square inch.
+    EXPECT_NEAR(static_cast<double>(holder.GetLimits(2, 0)), 1.0, 1e-12);
     EXPECT_NEAR(static_cast<double>(holder.GetLimits(2, 1)), 1.0, 1e-12);
     EXPECT_NEAR(static_cast<double>(holder.GetLimits(3, 7)), 1.0, 1e-12);
     EXPECT_EQ(holder.GetLimits(2, 3), 120.0L);
