@@ -341,27 +341,24 @@ void CFtdiTransport::drainUsb()
     while (!stopIo_.load()) {
         int result = 0;
         {
+            // The bytes are queued before the USB lock is let go, so that a purge never runs between
+            // reading them and queueing them (they would outlive the purge and spoil the next reply).
             std::lock_guard usb(usbMutex_);
             result = ftdi_read_data(context_, chunk, kUsbChunk);
-        }
-        if (result < 0) {
-            {
-                std::lock_guard lock(queueMutex_);
-                deviceLost_ = true;
-            }
-            arrived_.notify_all();
-            return;
-        }
-        if (result == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        {
             std::lock_guard lock(queueMutex_);
-            queue_.insert(queue_.end(), chunk, chunk + result);
-            if (rxEvent_ && (eventMask_ & kEventRxChar))
-                rxEvent_->Set();
+            if (result < 0) {
+                deviceLost_ = true;
+            } else if (result > 0) {
+                queue_.insert(queue_.end(), chunk, chunk + result);
+                if (rxEvent_ && (eventMask_ & kEventRxChar))
+                    rxEvent_->Set();
+            }
         }
-        arrived_.notify_all();
+        if (result != 0)
+            arrived_.notify_all();
+        if (result < 0)
+            return;
+        if (result == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

@@ -1,6 +1,7 @@
 #include "device/CQorPlatform.h"
 
 #include "device/CSimulatedPlatform.h"
+#include "platform/MainThreadDispatcher.h"
 
 #include <cstring>
 
@@ -25,6 +26,9 @@ PlatformRecord* CQorPlatform::GetMirroredRecord()
 
 CQorPlatform* GetPlatform()
 {
+    // The reader thread posts to the dispatcher until the platform is destroyed at exit, so the
+    // dispatcher is built first and therefore destroyed last.
+    MainThreadDispatcher::instance();
     static CQorPlatform platform;
     return &platform;
 }

@@ -57,6 +57,30 @@ QString eepromText(const QByteArray& bytes, qsizetype fieldSize)
     return Windows1252::decode(text);
 }
 
+// A driver or library version as the About window shows it; "-" when the query failed.
+bool versionText(int status, std::uint32_t version, QString& text)
+{
+    if (status != FtStatus::Ok) {
+        text = QStringLiteral("-");
+        return false;
+    }
+    text = QString::asprintf("0x%x\n", version);
+    return true;
+}
+
+// Walks the record in device-memory chunks (addresses 0, 8, ..., 120; the last one 5 bytes) and
+// stops at the first chunk that `transfer` fails.
+template <typename Transfer>
+bool forEachRecordChunk(Transfer transfer)
+{
+    for (std::size_t address = 0; address < kPlatformRecordSize; address += kMemoryChunk) {
+        const auto count = static_cast<std::uint8_t>(std::min<std::size_t>(kMemoryChunk, kPlatformRecordSize - address));
+        if (!transfer(static_cast<std::uint8_t>(address), count))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 HDConnectionCtrl::HDConnectionCtrl()
@@ -258,23 +282,15 @@ bool HDConnectionCtrl::CyclePort()
 bool HDConnectionCtrl::GetDriverVersion(QString& text)
 {
     std::uint32_t version = 0;
-    if (transport_->GetDriverVersion(version) != FtStatus::Ok) {
-        text = QStringLiteral("-");
-        return false;
-    }
-    text = QString::asprintf("0x%x\n", version);
-    return true;
+    const int status = transport_->GetDriverVersion(version);
+    return versionText(status, version, text);
 }
 
 bool HDConnectionCtrl::GetLibraryVersion(QString& text)
 {
     std::uint32_t version = 0;
-    if (transport_->GetLibraryVersion(version) != FtStatus::Ok) {
-        text = QStringLiteral("-");
-        return false;
-    }
-    text = QString::asprintf("0x%x\n", version);
-    return true;
+    const int status = transport_->GetLibraryVersion(version);
+    return versionText(status, version, text);
 }
 
 bool HDConnectionCtrl::ReadEeprom()
@@ -516,11 +532,11 @@ bool HDConnectionCtrl::ReadPlatformRecord(PlatformRecord* destination)
         return false;
     // Read into a scratch copy: a record half old, half new would turn samples into wrong forces.
     std::uint8_t bytes[kPlatformRecordSize];
-    for (std::size_t address = 0; address < kPlatformRecordSize; address += kMemoryChunk) {
-        const auto count = static_cast<std::uint8_t>(std::min<std::size_t>(kMemoryChunk, kPlatformRecordSize - address));
-        if (!ReadMemory(static_cast<std::uint8_t>(address), count, bytes + address))
-            return false;
-    }
+    const bool read = forEachRecordChunk([&](std::uint8_t address, std::uint8_t count) {
+        return ReadMemory(address, count, bytes + address);
+    });
+    if (!read)
+        return false;
     std::memcpy(static_cast<void*>(destination), bytes, kPlatformRecordSize);
     return true;
 }
@@ -529,12 +545,9 @@ bool HDConnectionCtrl::WritePlatformRecord(const PlatformRecord& source)
 {
     std::uint8_t bytes[kPlatformRecordSize];
     std::memcpy(bytes, static_cast<const void*>(&source), kPlatformRecordSize);
-    for (std::size_t address = 0; address < kPlatformRecordSize; address += kMemoryChunk) {
-        const auto count = static_cast<std::uint8_t>(std::min<std::size_t>(kMemoryChunk, kPlatformRecordSize - address));
-        if (!WriteMemory(static_cast<std::uint8_t>(address), count, bytes + address))
-            return false;
-    }
-    return true;
+    return forEachRecordChunk([&](std::uint8_t address, std::uint8_t count) {
+        return WriteMemory(address, count, bytes + address);
+    });
 }
 
 bool HDConnectionCtrl::StartStream()

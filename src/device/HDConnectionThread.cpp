@@ -57,7 +57,6 @@ bool HDConnectionThread::StoreOnePacket()
         return false;
     std::uint32_t got = 0;
     const int status = transport_.Read(data_.Buffer.data(), packetSize, got);
-    bytesRead_.store(got);
     if (status != 0 || got < packetSize)
         return false;
     if (!data_.ParsePacket())

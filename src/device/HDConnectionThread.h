@@ -29,8 +29,6 @@ public:
     // Sets the terminate flag, wakes the thread and waits for it to end.
     void Terminate();
 
-    std::uint32_t BytesRead() const { return bytesRead_.load(); }
-
     // Both under the data lock.
     HDPacketCallback PacketHandler;
     HDStartedCallback StartedHandler;
@@ -47,6 +45,5 @@ private:
     Notify doneHook_;
     Notify packetHook_;
     std::atomic<bool> terminated_{false};
-    std::atomic<std::uint32_t> bytesRead_{0};
     std::thread thread_;
 };

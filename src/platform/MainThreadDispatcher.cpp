@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <iterator>
 #include <QObject>
 
 MainThreadDispatcher& MainThreadDispatcher::instance()
@@ -41,10 +42,27 @@ std::size_t MainThreadDispatcher::pump()
         batch.swap(queue_);
     }
     std::size_t ran = 0;
-    for (auto& item : batch) {
+    while (!batch.empty()) {
+        Item item = std::move(batch.front());
+        batch.pop_front();
         if (item.hasOwner && item.owner.expired())
             continue;
-        item.closure();
+        try {
+            item.closure();
+        } catch (...) {
+            // The exception is shown and the program goes on: what was posted after the failing
+            // closure must still run, ahead of anything posted since.
+            QObject* context = nullptr;
+            {
+                std::lock_guard lock(mutex_);
+                queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
+                              std::make_move_iterator(batch.end()));
+                context = queue_.empty() ? nullptr : context_;
+            }
+            if (context)
+                QMetaObject::invokeMethod(context, [this] { pump(); }, Qt::QueuedConnection);
+            throw;
+        }
         ++ran;
     }
     return ran;

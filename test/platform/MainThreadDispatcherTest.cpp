@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 TEST(MainThreadDispatcher, WorkerClosureRunsWhileMainThreadWaitsForWorker)
@@ -48,4 +49,22 @@ TEST(MainThreadDispatcher, PumpUntilGivesUpAfterTimeOut)
 {
     MainThreadDispatcher dispatcher;
     EXPECT_FALSE(dispatcher.pumpUntil([] { return false; }, std::chrono::milliseconds(20)));
+}
+
+TEST(MainThreadDispatcher, ClosuresAfterOneThatThrowsStayQueuedInOrder)
+{
+    // The application shows an escaped exception and carries on, so a closure that throws must not
+    // take the notifications posted after it down with it.
+    MainThreadDispatcher dispatcher;
+    std::vector<int> order;
+    dispatcher.post([&order] { order.push_back(0); });
+    dispatcher.post([] { throw std::runtime_error("handler failed"); });
+    dispatcher.post([&order] { order.push_back(2); });
+    dispatcher.post([&order] { order.push_back(3); });
+    EXPECT_THROW(dispatcher.pump(), std::runtime_error);
+    EXPECT_EQ(order, (std::vector<int>{0}));
+    EXPECT_EQ(dispatcher.pending(), 2u);
+    dispatcher.post([&order] { order.push_back(4); });
+    EXPECT_EQ(dispatcher.pump(), 3u);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 3, 4}));
 }
