@@ -28,6 +28,35 @@ bool HoldsReplacementCharacter(const char16_t* text, int units)
     return false;
 }
 
+// Bytes after the first that a sequence opened by `lead` still expects; 0 for any other byte.
+int ContinuationsAfter(unsigned char lead)
+{
+    if (lead >= 0xC0 && lead <= 0xDF)
+        return 1;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 2;
+    if (lead >= 0xF0 && lead <= 0xF7)
+        return 3;
+    return 0;
+}
+
+// True when a sequence is interrupted by a byte that cannot continue it, or is cut off by the
+// end. The engine reads such bytes without a replacement character (a Windows-1252 letter and
+// the symbol after it look like a short sequence), but decoding them as UTF-8 would eat the byte
+// that interrupts them.
+bool HoldsBrokenSequence(const QByteArray& bytes)
+{
+    int pending = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool continuation = byte >= 0x80 && byte <= 0xBF;
+        if (pending > 0 && !continuation)
+            return true;
+        pending = pending > 0 ? pending - 1 : ContinuationsAfter(byte);
+    }
+    return pending > 0;
+}
+
 }  // namespace
 
 QorStatement::QorStatement(sqlite3* db, const char* sql) : db_(db)
@@ -258,7 +287,7 @@ QString QorStatement::ReadText(sqlite3_stmt* stmt, int column)
     const QByteArray bytes(reinterpret_cast<const char*>(stored), length);
     const auto* text16 = static_cast<const char16_t*>(sqlite3_column_text16(stmt, column));
     const int units = sqlite3_column_bytes16(stmt, column) / 2;
-    if (text16 && HoldsReplacementCharacter(text16, units))
+    if ((text16 && HoldsReplacementCharacter(text16, units)) || HoldsBrokenSequence(bytes))
         return Windows1252::decode(bytes);
     return DecodeUtf8Leniently(bytes.constData(), int(bytes.size()));
 }

@@ -42,6 +42,11 @@ TEST_F(QorStatementTest, ReadTextDecodesUtf8AndFallsBackToTheCodePage)
         {"a\x80z", QStringLiteral("az")},                            // a stray continuation byte is dropped
         {"M\xFC", QStringLiteral("M") + QChar(0x00FC)},              // Latin-1 bytes of an older program
         {"\xFC\x80", QString(QChar(0x00FC)) + QChar(0x20AC)},        // read as Windows-1252 as a whole
+        // Older Windows-1252 text whose letter and the symbol after it look like the start of a
+        // sequence to the engine: the letter after them is neither eaten nor turned into another.
+        {"caf\xE9\x92s", QStringLiteral("caf") + QChar(0x00E9) + QChar(0x2019) + QLatin1Char('s')},
+        {"\xE0\xB0x", QString(QChar(0x00E0)) + QChar(0x00B0) + QLatin1Char('x')},
+        {"\xE4\xB8", QString(QChar(0x00E4)) + QChar(0x00B8)},       // a sequence cut off by the end
         {"", QString()},
     };
     for (const auto& c : cases)
