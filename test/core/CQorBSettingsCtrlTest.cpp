@@ -21,6 +21,15 @@ public:
     std::vector<User> updated;
 };
 
+// The file no longer holds `password` and the keyring does.
+void expectOnlyTheKeyringHolds(SettingsTestEnvironment& env, const QString& password)
+{
+    EXPECT_FALSE(env.read(env.settingsFile()).contains(password.toUtf8()));
+    QString secret, error;
+    ASSERT_TRUE(env.secrets().read("GymDeck/Password", secret, error));
+    EXPECT_EQ(secret, password);
+}
+
 // Every field that Save writes, set to a value unlike its default.
 void fillEveryWrittenField(CQorBSettings& s)
 {
@@ -216,10 +225,7 @@ TEST(CQorBSettingsCtrl, APasswordLeftInTheFileMovesToTheKeyring)
         EXPECT_EQ(GetBSettings().GymDeckPassword, "old-clear-text");
         ASSERT_TRUE(ctrl.Save());
     }
-    EXPECT_FALSE(env.read(env.settingsFile()).contains("old-clear-text"));
-    QString secret, error;
-    ASSERT_TRUE(env.secrets().read("GymDeck/Password", secret, error));
-    EXPECT_EQ(secret, "old-clear-text");
+    expectOnlyTheKeyringHolds(env, "old-clear-text");
 }
 
 TEST(CQorBSettingsCtrl, TheKeyringIsWrittenOnlyWhenThePasswordChanges)
@@ -265,10 +271,7 @@ TEST(CQorBSettingsCtrl, APasswordLeftInTheFileStaysThereUntilTheKeyringHoldsIt)
         EXPECT_EQ(GetBSettings().GymDeckPassword, "old-clear-text");
         ASSERT_TRUE(ctrl.Save());
     }
-    EXPECT_FALSE(env.read(env.settingsFile()).contains("old-clear-text"));
-    QString secret, error;
-    ASSERT_TRUE(env.secrets().read("GymDeck/Password", secret, error));
-    EXPECT_EQ(secret, "old-clear-text");
+    expectOnlyTheKeyringHolds(env, "old-clear-text");
 }
 
 TEST(CQorBSettingsCtrl, ReloadReadsAgainButKeepsMirrorAndWebFields)

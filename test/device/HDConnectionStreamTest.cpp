@@ -51,6 +51,21 @@ struct TimedCase {
 
 class TimedMeasurementTest : public ::testing::TestWithParam<TimedCase> {};
 
+// Waits until the reader has read the whole measurement and posted its end, without delivering it;
+// false after 30 s.
+bool waitForPostedEnd(SimulatedLink& link)
+{
+    if (!link.ctrl->Data.ReadDoneEvent.WaitFor(std::chrono::seconds(30)))
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (MainThreadDispatcher::instance().pending() == 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 }  // namespace
 
 TEST_P(TimedMeasurementTest, SizesBuffersAndEndsAtTheWantedTime)
@@ -255,9 +270,7 @@ TEST(HDConnectionStreamTest, EndedMeasurementDeliversNothingMore)
     link.ctrl->SetFinishedCallback(recordInto(finished, link.platform));
     ASSERT_TRUE(link.ctrl->StartMeasurement(1000));
     // The reader has posted the end; the user stops the measurement before it is delivered.
-    ASSERT_TRUE(link.ctrl->Data.ReadDoneEvent.WaitFor(std::chrono::seconds(30)));
-    while (MainThreadDispatcher::instance().pending() == 0)
-        std::this_thread::yield();
+    ASSERT_TRUE(waitForPostedEnd(link));
     link.ctrl->OnMeasurementDone();
     EXPECT_EQ(finished.calls, 1);
     MainThreadDispatcher::instance().pump();
@@ -271,9 +284,7 @@ TEST(HDConnectionStreamTest, ReplacedMeasurementDoesNotStopItsSuccessor)
     Finished first;
     link.ctrl->SetFinishedCallback(recordInto(first, link.platform));
     ASSERT_TRUE(link.ctrl->StartMeasurement(1000));
-    ASSERT_TRUE(link.ctrl->Data.ReadDoneEvent.WaitFor(std::chrono::seconds(30)));
-    while (MainThreadDispatcher::instance().pending() == 0)
-        std::this_thread::yield();
+    ASSERT_TRUE(waitForPostedEnd(link));
 
     Finished second;
     link.ctrl->SetFinishedCallback(recordInto(second, link.platform));
